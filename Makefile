@@ -1,0 +1,44 @@
+# Two commands matter: `make run` and `make test`. The build itself is CMake with Ninja.
+BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+PREFIX ?= /usr/local
+CMAKE_FLAGS ?=
+
+.PHONY: all build run test unit-test sanitize-test bench deps install clean
+
+all: build
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR)
+
+# Builds the program alone (no test libraries needed) and starts it.
+run:
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_DIR) --target reaction-test
+	./$(BUILD_DIR)/reaction-test
+
+deps:
+	./scripts/install-deps.sh
+
+# Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON
+	cmake --build $(BUILD_DIR)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j 4
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON -DREACTION_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j 4
+
+bench: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_BENCHMARKS=ON
+	cmake --build $(BUILD_DIR)
+	./$(BUILD_DIR)/bench/reaction_benchmarks
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,0 +1,67 @@
+// What the console needs from the machine it runs on: a place to show the cell grid, a bell,
+// key events, a monotonic clock, the time of day and a way to end the process. The host knows
+// nothing of scrolling, key strings' meaning or pauses; the console above it owns all of that.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/cell_grid.h"
+
+namespace rt {
+
+// Microseconds on a clock that never jumps; only differences matter.
+using MonoMicros = std::int64_t;
+
+struct TimeOfDay {
+  int hours = 0;       // 0..23
+  int minutes = 0;     // 0..59
+  int seconds = 0;     // 0..59
+  int hundredths = 0;  // 0..99
+};
+
+enum class CursorShape : std::uint8_t { Underline, HalfBlock };
+
+struct CursorState {
+  bool visible = false;
+  CursorShape shape = CursorShape::Underline;
+  int row = 1;
+  int column = 1;
+  bool operator==(const CursorState&) const = default;
+};
+
+// One thing that happened on the keyboard.
+struct KeyEvent {
+  enum class Kind : std::uint8_t {
+    KeyDown,  // a key went down; `keys` is what it puts in the type-ahead buffer (may be empty)
+    Break,    // Ctrl-Break: never reaches the buffer, only noted for the line editor
+  };
+  Kind kind = Kind::KeyDown;
+  std::string keys;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Shows the cells and the cursor; visible on the display when this returns.
+  virtual void present(const CellGrid& cells, const CursorState& cursor) = 0;
+  virtual void ringBell() = 0;
+
+  // Appends every key event that has arrived so far; never waits.
+  virtual void takeInput(std::vector<KeyEvent>& events) = 0;
+  // Returns when input is there to take, or at the deadline, whichever comes first.
+  virtual void waitForInput(std::optional<MonoMicros> deadline) = 0;
+
+  virtual MonoMicros monotonicNow() = 0;
+  // Read afresh at every call.
+  virtual TimeOfDay timeOfDay() = 0;
+
+  // Puts the display back as it was found and ends the process with this status.
+  [[noreturn]] virtual void endProcess(int status) = 0;
+};
+
+}  // namespace rt

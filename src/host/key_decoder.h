@@ -1,0 +1,42 @@
+// Turns the bytes a terminal sends into key events with the console's key strings: one
+// character for a character key, or code 0 and a PC scan code for an extended key. Pure: it is
+// fed bytes, one read at a time, and never touches a file descriptor.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace rt {
+
+class KeyDecoder {
+ public:
+  // Decodes the bytes of one read. A terminal sends a whole sequence in one write, so an ESC
+  // with nothing after it is the Esc key at once; only a sequence cut off inside its
+  // parameters (or inside a UTF-8 character) waits for the next read.
+  void decode(std::string_view bytes, std::vector<KeyEvent>& events);
+
+  // Replies to the terminal queries, which are not keys.
+  bool deviceAttributesReplied() const { return deviceAttributesReplied_; }
+  bool kittyFlagsReplied() const { return kittyFlagsReplied_; }
+
+ private:
+  struct Sequence {
+    std::string_view parameters;
+    char final = 0;
+    std::size_t length = 0;  // 0: incomplete
+  };
+
+  std::size_t decodeEscape(std::string_view data, std::size_t at, std::vector<KeyEvent>& events);
+  std::size_t decodeUtf8(std::string_view data, std::size_t at, std::vector<KeyEvent>& events);
+  void decodeCsi(const Sequence& sequence, std::vector<KeyEvent>& events);
+  void decodeSs3(char final, std::vector<KeyEvent>& events);
+
+  std::string pending_;
+  bool deviceAttributesReplied_ = false;
+  bool kittyFlagsReplied_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,28 @@
+// The PC keyboard's key strings for keys with modifiers: what Ctrl-Left, Shift-F5 or Alt-Q put
+// into the type-ahead buffer. An empty string is a key the keyboard drops (Ctrl-Up, Alt-Enter).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rt {
+
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+};
+
+// Terminal modifier parameter: 1 + bits (shift 1, alt 2, ctrl 4; others ignored).
+Modifiers modifiersFromParameter(int parameter);
+
+enum class NavigationKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
+
+std::string extendedKey(std::uint8_t scanCode);
+std::string navigationKey(NavigationKey key, Modifiers modifiers);
+// F1 to F12.
+std::string functionKey(int number, Modifiers modifiers);
+// Alt with a character key: letters, digits, minus and equals have codes; the rest is dropped.
+std::string altCharacterKey(char character);
+
+}  // namespace rt

@@ -1,0 +1,103 @@
+#include "host/simulated_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+constexpr MonoMicros microsPerDay = 86'400'000'000;
+// This many polls that find nothing, with nothing else in between, are a busy wait.
+constexpr int busyWaitPolls = 100;
+}  // namespace
+
+SimulatedHost::SimulatedHost(double startOfDay) : startOfDay_(micros(startOfDay)) {}
+
+MonoMicros SimulatedHost::micros(double seconds) {
+  return static_cast<MonoMicros>(std::llround(seconds * 1e6));
+}
+
+void SimulatedHost::add(MonoMicros at, KeyEvent event) {
+  // Keep the script sorted; equal moments keep the order in which they were added.
+  const auto place =
+      std::upper_bound(script_.begin() + static_cast<std::ptrdiff_t>(next_), script_.end(), at,
+                       [](MonoMicros t, const Scripted& s) { return t < s.at; });
+  script_.insert(place, Scripted{at, std::move(event)});
+}
+
+void SimulatedHost::keyAt(double seconds, std::string keys) {
+  add(micros(seconds), KeyEvent{KeyEvent::Kind::KeyDown, std::move(keys)});
+}
+
+void SimulatedHost::typeAt(double seconds, std::string_view text) {
+  for (char character : text) keyAt(seconds, std::string(1, character));
+}
+
+void SimulatedHost::breakAt(double seconds) {
+  add(micros(seconds), KeyEvent{KeyEvent::Kind::Break, {}});
+}
+
+const SimulatedHost::Frame* SimulatedHost::frameAt(double seconds) const {
+  const MonoMicros at = micros(seconds);
+  const Frame* shown = nullptr;
+  for (const Frame& frame : frames_) {
+    if (frame.at > at) break;
+    shown = &frame;
+  }
+  return shown;
+}
+
+const SimulatedHost::Frame& SimulatedHost::lastFrame() const {
+  if (frames_.empty()) throw std::logic_error("nothing was presented");
+  return frames_.back();
+}
+
+void SimulatedHost::present(const CellGrid& cells, const CursorState& cursor) {
+  emptyPollsInARow_ = 0;
+  frames_.push_back(Frame{now_, cells, cursor});
+}
+
+void SimulatedHost::ringBell() {
+  emptyPollsInARow_ = 0;
+  bells_.push_back(now_);
+}
+
+void SimulatedHost::takeInput(std::vector<KeyEvent>& events) {
+  if (next_ < script_.size() && script_[next_].at > now_ && ++emptyPollsInARow_ >= busyWaitPolls) {
+    now_ = script_[next_].at;  // a busy wait lasts until the next key
+  }
+  if (next_ == script_.size() && ++emptyPollsInARow_ >= busyWaitPolls) {
+    throw ScriptRanOut("the program polls for a key, but the script has no keys left");
+  }
+  while (next_ < script_.size() && script_[next_].at <= now_) {
+    events.push_back(script_[next_++].event);
+    emptyPollsInARow_ = 0;
+  }
+}
+
+void SimulatedHost::waitForInput(std::optional<MonoMicros> deadline) {
+  emptyPollsInARow_ = 0;
+  if (next_ < script_.size() && (!deadline || script_[next_].at <= *deadline)) {
+    now_ = std::max(now_, script_[next_].at);
+    return;
+  }
+  if (!deadline) throw ScriptRanOut("the program waits for a key, but the script has no keys left");
+  now_ = std::max(now_, *deadline);
+}
+
+MonoMicros SimulatedHost::monotonicNow() {
+  emptyPollsInARow_ = 0;
+  return now_;
+}
+
+TimeOfDay SimulatedHost::timeOfDay() {
+  emptyPollsInARow_ = 0;
+  const MonoMicros sinceMidnight = (startOfDay_ + now_) % microsPerDay;
+  const MonoMicros hundredths = sinceMidnight / 10'000;
+  return TimeOfDay{static_cast<int>(hundredths / 360'000), static_cast<int>(hundredths / 6000 % 60),
+                   static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+}
+
+void SimulatedHost::endProcess(int status) { throw ProgramEnded{status}; }
+
+}  // namespace rt

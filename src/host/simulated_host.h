@@ -1,0 +1,79 @@
+// A host for tests: key events come from a script on a virtual clock, and every picture the
+// console presents is recorded with its moment. Waits cost no real time: a wait moves the
+// virtual clock to its deadline or to the next scripted event.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace rt {
+
+// Thrown by endProcess, so that a test sees the end of the program and its status.
+struct ProgramEnded {
+  int status;
+};
+
+// Thrown when the program waits for a key and the script has none left.
+struct ScriptRanOut : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class SimulatedHost final : public Host {
+ public:
+  struct Frame {
+    MonoMicros at;
+    CellGrid cells;
+    CursorState cursor;
+  };
+
+  // The virtual clock starts at 0 s; the time of day at `startOfDay` seconds after midnight.
+  explicit SimulatedHost(double startOfDay = 12 * 3600.0);
+
+  static MonoMicros micros(double seconds);
+
+  // The script. Events at the same moment arrive in the order they were added.
+  void keyAt(double seconds, std::string keys);        // a key-down that puts `keys` in the buffer
+  void typeAt(double seconds, std::string_view text);  // one key-down per character
+  void modifierAt(double seconds) { keyAt(seconds, {}); }  // Shift, Ctrl or Alt alone
+  void breakAt(double seconds);
+
+  // What was recorded.
+  MonoMicros now() const { return now_; }
+  const std::vector<Frame>& frames() const { return frames_; }
+  // The picture shown at that moment; nullptr before the first one.
+  const Frame* frameAt(double seconds) const;
+  const Frame& lastFrame() const;
+  const std::vector<MonoMicros>& bells() const { return bells_; }
+  bool scriptDone() const { return next_ == script_.size(); }
+
+  void present(const CellGrid& cells, const CursorState& cursor) override;
+  void ringBell() override;
+  void takeInput(std::vector<KeyEvent>& events) override;
+  void waitForInput(std::optional<MonoMicros> deadline) override;
+  MonoMicros monotonicNow() override;
+  TimeOfDay timeOfDay() override;
+  [[noreturn]] void endProcess(int status) override;
+
+ private:
+  struct Scripted {
+    MonoMicros at;
+    KeyEvent event;
+  };
+
+  void add(MonoMicros at, KeyEvent event);
+
+  std::vector<Scripted> script_;
+  std::size_t next_ = 0;
+  MonoMicros now_ = 0;
+  MonoMicros startOfDay_;
+  int emptyPollsInARow_ = 0;
+  std::vector<Frame> frames_;
+  std::vector<MonoMicros> bells_;
+};
+
+}  // namespace rt

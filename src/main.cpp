@@ -1,0 +1,49 @@
+// The entry point: checks the command line and the terminal, then runs the program on the
+// terminal host.
+#include <cstdio>
+#include <string_view>
+
+#include "console/console.h"
+#include "host/terminal_host.h"
+#include "program.h"
+
+namespace {
+
+constexpr std::string_view versionText = "reaction-test v24.02.98\n";
+
+constexpr std::string_view helpText =
+    "Usage: reaction-test\n"
+    "A reaction-time tester for the text terminal (80 columns by 25 rows).\n"
+    "At the menu, type 1, 2 or 3 and Enter to run a test level, H for help, Q to quit.\n"
+    "  Level 1: press any key as soon as a square appears.\n"
+    "  Level 2: press A for a red square, L for a green one.\n"
+    "  Level 3: press the key shown on the labelled button.\n"
+    "Each reaction is reported in seconds, to the thousandth.\n"
+    "Options: --help shows this text, --version the version.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--help") {
+      std::fputs(helpText.data(), stdout);
+      return 0;
+    }
+    if (argc == 2 && argument == "--version") {
+      std::fputs(versionText.data(), stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "reaction-test: unknown argument '%s' (try --help)\n", argv[1]);
+    return 2;
+  }
+  if (!rt::TerminalHost::haveTerminal()) {
+    std::fputs("reaction-test: needs an interactive terminal on standard input and output\n",
+               stderr);
+    return 1;
+  }
+  rt::TerminalHost host;
+  rt::Console console(host);
+  rt::Program program(console);
+  program.run();
+}

@@ -1,0 +1,137 @@
+// Runs a program inside a pseudo-terminal and plays the terminal for it, so end-to-end tests can
+// type keys and read back what a person would see: characters, colours, blinking, cursor state.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace rt::e2e {
+
+// Colour values reported by TerminalCell besides palette indexes 0-255.
+inline constexpr int kDefaultColor = -1;  // the terminal's default (no SGR colour in effect)
+inline constexpr int kDirectColor = -2;   // a 24-bit colour (SGR 38;2 / 48;2)
+
+struct TerminalCell {
+  std::string text;        // UTF-8 of the cell, " " when nothing was written there
+  int fg = kDefaultColor;  // palette index: SGR 31 -> 1, SGR 91 -> 9
+  int bg = kDefaultColor;  // SGR 40 -> 0
+  bool blink = false;      // SGR 5
+};
+
+struct Options {
+  int rows = 25;
+  int columns = 80;
+  // When set, a `CSI ? u` query is answered with `CSI ? 0 u` (ahead of any later DA reply), as a
+  // terminal with the kitty keyboard protocol does. Otherwise it goes unanswered.
+  bool answerKittyQuery = false;
+  std::string term = "xterm-256color";  // TERM for the child
+};
+
+// Compares the parts of two terminal settings a program can change (flags and control chars).
+bool sameTermios(const termios& a, const termios& b);
+
+class PtyTerminal {
+ public:
+  // Starts argv[0] (looked up in PATH) with stdin/stdout/stderr on the slave side of a new pty.
+  explicit PtyTerminal(std::vector<std::string> argv, Options options = {});
+  ~PtyTerminal();  // SIGKILLs the child's process group and reaps it if it is still running
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Queues bytes for the program (as typed keys) and writes as much as the pty accepts now; the
+  // rest goes out during the next wait.
+  void send(std::string_view bytes);
+
+  // Each wait pumps program output into the emulator until the condition holds or time runs out.
+  bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+  bool waitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout);
+  // Exit status if the program exited normally in time; nullopt on timeout or death by signal.
+  std::optional<int> waitExit(std::chrono::milliseconds timeout);
+
+  // Screen contents; row and column are 1-based and out-of-range positions throw.
+  TerminalCell cell(int row, int column) const;
+  std::string rowText(int row) const;  // all cells of the row, UTF-8
+  std::string screenText() const;      // all rows joined by '\n', handy in failure messages
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  int cursorRow() const;
+  int cursorColumn() const;
+  int bellCount() const { return bells_; }
+  // These three follow the program's own requests (CSI ?25h/l, CSI ?1049h/l, CSI n SP q) rather
+  // than the emulator, whose cursor restore on leaving the alternate screen would hide a program
+  // that forgets to show the cursor again.
+  bool cursorVisible() const { return cursorVisible_; }
+  bool altScreenActive() const { return altScreen_; }
+  int cursorStyle() const { return cursorStyle_; }  // last DECSCUSR parameter, -1 if never sent
+
+  const std::string& output() const { return output_; }  // every byte the program wrote
+
+  bool hasExited() const { return exited_; }
+  int exitSignal() const;  // signal that killed the program, 0 if none (yet)
+
+  // Changes the window size; the kernel delivers SIGWINCH to the program if the size differs.
+  void resize(int rows, int columns);
+  pid_t pid() const { return pid_; }
+
+  // Settings of the pty right before the program started, and now (frozen at exit).
+  const termios& initialTermios() const { return initialTermios_; }
+  termios slaveTermios() const;
+
+ private:
+  struct VTermDeleter {
+    void operator()(VTerm* vt) const;
+  };
+
+  void openPty();
+  void startChild(const std::vector<std::string>& argv);
+  void setUpEmulator();
+  void pumpOnce(std::chrono::milliseconds timeout);
+  void readAvailable();
+  void feed(const char* bytes, std::size_t length);
+  void trackModes();
+  void applyCsi(std::string_view params, std::string_view intermediates, char final);
+  void flushInput();
+  void reapIfExited();
+  void checkPosition(int row, int column) const;
+
+  static void onEmulatorOutput(const char* bytes, std::size_t length, void* self);
+  static int onBell(void* self);
+  static int onUnhandledCsi(const char* leader, const long args[], int argCount,
+                            const char* intermediates, char command, void* self);
+
+  Options options_;
+  int rows_;
+  int columns_;
+  int master_ = -1;
+  int slave_ = -1;  // held so the settings stay readable until the program exits
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  bool outputEnded_ = false;  // master reported EIO: no slave fd is open anywhere
+  int waitStatus_ = 0;
+  termios initialTermios_{};
+  termios finalTermios_{};
+  std::unique_ptr<VTerm, VTermDeleter> vt_;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+  std::size_t scanned_ = 0;  // how far trackModes() has looked into output_
+  std::string pendingInput_;
+  int bells_ = 0;
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+  int cursorStyle_ = -1;
+};
+
+}  // namespace rt::e2e

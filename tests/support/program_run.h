@@ -1,0 +1,29 @@
+// The program on the simulated host, for tests that drive it with scripted keys.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "console/console.h"
+#include "host/simulated_host.h"
+#include "program.h"
+
+namespace rt::test {
+
+struct ProgramRun {
+  explicit ProgramRun(double startOfDay = 12 * 3600.0) : host(startOfDay) {}
+
+  // Runs `routine` (the whole program by default) until the program ends or waits for a key
+  // that the script does not have. Returns the exit status if it ended.
+  std::optional<int> run(const std::function<void()>& routine = {});
+
+  const CellGrid& screenAt(double seconds) const;
+  const CellGrid& screen() const { return host.lastFrame().cells; }
+
+  SimulatedHost host;
+  Console console{host};
+  Program program{console};
+  bool ranOut = false;
+};
+
+}  // namespace rt::test

@@ -1,0 +1,44 @@
+#include "support/screen_text.h"
+
+#include "host/cp437.h"
+
+namespace rt::test {
+
+std::string rowText(const CellGrid& cells, int row) {
+  std::string text;
+  for (int column = 1; column <= screenColumns; ++column) {
+    appendUtf8(text, cp437ToUnicode(cells.at(row, column).character));
+  }
+  return text;
+}
+
+std::string rowColors(const CellGrid& cells, int row) {
+  static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuv";
+  std::string colors;
+  for (int column = 1; column <= screenColumns; ++column) {
+    const Cell& cell = cells.at(row, column);
+    colors += cell.character == ' ' ? '.' : digits[cell.color & 31];
+  }
+  return colors;
+}
+
+std::string rowWith(int column, const std::string& text) {
+  std::string row(static_cast<std::size_t>(column - 1), ' ');
+  row += text;
+  // Count cells, not bytes: the full block takes three bytes.
+  std::size_t cells = 0;
+  for (unsigned char byte : row) cells += (byte & 0xC0) != 0x80;
+  if (cells < screenColumns) row.append(screenColumns - cells, ' ');
+  return row;
+}
+
+std::string colorsWith(std::initializer_list<ColorRun> runs) {
+  std::string colors(screenColumns, '.');
+  for (const ColorRun& run : runs) {
+    colors.replace(static_cast<std::size_t>(run.column - 1), static_cast<std::size_t>(run.count),
+                   static_cast<std::size_t>(run.count), run.color);
+  }
+  return colors;
+}
+
+}  // namespace rt::test
