@@ -5,12 +5,12 @@
 
 #include "console/timer_ticks.h"
 #include "support/program_run.h"
+#include "support/screen_expect.h"
 #include "support/screen_text.h"
 
 namespace rt {
 namespace {
 
-using test::rowColors;
 using test::rowText;
 using test::rowWith;
 
@@ -27,22 +27,7 @@ const std::string address = rowWith(40, "https://www.vornexsoft.example/products
 const std::string addressColors =
     ".......................................2222222222222222222222222222222222222222.";
 
-struct Row {
-  int row;
-  std::string text;
-  std::string colors;
-};
-
-void expectScreen(const CellGrid& screen, std::initializer_list<Row> rows) {
-  for (int row = 1; row <= 25; ++row) {
-    const Row* expected = nullptr;
-    for (const Row& candidate : rows) {
-      if (candidate.row == row) expected = &candidate;
-    }
-    EXPECT_EQ(rowText(screen, row), expected ? expected->text : std::string(80, ' ')) << row;
-    EXPECT_EQ(rowColors(screen, row), expected ? expected->colors : std::string(80, '.')) << row;
-  }
-}
+using test::expectScreen;
 
 double seconds(MonoMicros at) { return static_cast<double>(at) / 1e6; }
 

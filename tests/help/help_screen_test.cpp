@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "support/program_run.h"
+#include "support/screen_expect.h"
 #include "support/screen_text.h"
 
 namespace rt {
 namespace {
 
-using test::rowColors;
+using test::ExpectedRow;
 using test::rowText;
 using test::rowWith;
-
-struct ExpectedRow {
-  int row;
-  std::string text;
-  std::string colors;
-};
 
 // Blank rows are all the rows not listed.
 const std::vector<ExpectedRow> helpScreen = {
@@ -59,16 +54,7 @@ const std::vector<ExpectedRow> helpScreen = {
      "33333.3.3333...................................................................."},
 };
 
-void expectHelpScreen(const CellGrid& screen) {
-  for (int row = 1; row <= 25; ++row) {
-    const ExpectedRow* expected = nullptr;
-    for (const ExpectedRow& candidate : helpScreen) {
-      if (candidate.row == row) expected = &candidate;
-    }
-    EXPECT_EQ(rowText(screen, row), expected ? expected->text : std::string(80, ' ')) << row;
-    EXPECT_EQ(rowColors(screen, row), expected ? expected->colors : std::string(80, '.')) << row;
-  }
-}
+void expectHelpScreen(const CellGrid& screen) { test::expectScreen(screen, helpScreen); }
 
 TEST(HelpScreen, ShowsTheThreeLevelsAndWaitsForAKeyWithTheCursorHidden) {
   test::ProgramRun run;
