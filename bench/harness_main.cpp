@@ -1,0 +1,143 @@
+// Drives the real program in a pseudo-terminal and prints how honestly and how fast it
+// measures: the error of reported reactions, the latency it adds, its cost at rest.
+//   reaction_harness [--runs N] [--binary PATH]
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/process_usage.h"
+#include "bench/reaction_driver.h"
+#include "bench/stats.h"
+
+namespace rt::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+void measureAccuracy(const std::string& binary, int runs) {
+  std::printf(
+      "Accuracy of reported reactions (%d runs a level, key 150 to 900 ms after the "
+      "stimulus arrived):\n",
+      runs);
+  ReactionDriver driver(binary);
+  if (!driver.reachMenu()) {
+    std::printf("  the program did not reach its menu\n");
+    return;
+  }
+  std::mt19937 generator(20261222);
+  std::uniform_real_distribution<double> delays(150.0, 900.0);
+  for (int level = 1; level <= 3; ++level) {
+    std::vector<double> error, unexplained, roundTrip, readBytes;
+    double signedError = 0;
+    int lost = 0;
+    for (int i = 0; i < runs; ++i) {
+      const auto run = driver.runLevel(level, delays(generator));
+      if (!run) {
+        ++lost;
+        if (!driver.reachMenu()) break;
+        continue;
+      }
+      error.push_back(std::fabs(run->reportedMs - run->harnessMs));
+      signedError += run->reportedMs - run->harnessMs;
+      unexplained.push_back(std::fabs(run->reportedMs - run->perfectMs));
+      roundTrip.push_back(run->shiftToStimulusUs);
+      readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
+    }
+    std::printf(" Level %d%s\n", level, lost ? " (some runs gave no report)" : "");
+    std::printf("  signed mean error (reported - harness)      %8.3f ms\n",
+                error.empty() ? 0.0 : signedError / error.size());
+    printSummary("|reported - harness|", summarize(error), "ms");
+    printSummary("|reported - perfect program| (unexplained)", summarize(unexplained), "ms");
+    printSummary("Shift press out -> stimulus in", summarize(roundTrip), "us");
+    printSummary("bytes in the read holding the stimulus", summarize(readBytes), "B");
+  }
+}
+
+std::vector<double> echoTimes(ReactionDriver& driver, int count) {
+  std::vector<double> times;
+  for (int i = 0; i < count; ++i) {
+    if (i % 50 == 49) driver.clearInput();
+    times.push_back(driver.echoRoundTripUs('x'));
+    std::this_thread::sleep_for(2ms);
+  }
+  return times;
+}
+
+std::vector<double> catEchoTimes(int count) {
+  PtyProcess cat({"/bin/sh", "-c", "stty raw -echo; echo ready; exec cat"}, false);
+  cat.waitFor("ready", 0, Clock::now() + 2s);
+  std::vector<double> times;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t from = cat.output().size();
+    const Clock::time_point sent = cat.send("x");
+    const std::size_t at = cat.waitFor("x", from, Clock::now() + 2s);
+    times.push_back(
+        std::chrono::duration<double, std::micro>(cat.arrivalOf(at - 1) - sent).count());
+    std::this_thread::sleep_for(2ms);
+  }
+  return times;
+}
+
+void measureLatency(const std::string& binary) {
+  std::printf("Added latency (round trips through the pseudo-terminal, 300 each):\n");
+  ReactionDriver driver(binary);
+  if (!driver.reachMenu()) return;
+  const Summary program = summarize(echoTimes(driver, 300));
+  const Summary floor = summarize(catEchoTimes(300));
+  printSummary("key -> line editor echo", program, "us");
+  printSummary("key -> raw-mode cat echo (the floor)", floor, "us");
+  std::printf("  ratio of medians to the floor                %8.2f\n",
+              program.median / floor.median);
+}
+
+double cpuPercentOver(pid_t pid, std::chrono::milliseconds span, PtyProcess& process) {
+  const double before = cpuSeconds(pid);
+  process.drainUntil(Clock::now() + span);
+  return (cpuSeconds(pid) - before) / (span.count() / 1000.0) * 100.0;
+}
+
+void measureCostAtRest(const std::string& binary) {
+  std::printf("Cost at rest:\n");
+  const Clock::time_point started = Clock::now();
+  ReactionDriver driver(binary);
+  PtyProcess& process = driver.process();
+  const std::size_t first = process.waitFor("\x1b", 0, Clock::now() + 5s);
+  if (first != std::string::npos) {
+    std::printf("  start -> first bytes written                %8.3f ms\n",
+                std::chrono::duration<double, std::milli>(process.arrivalOf(0) - started).count());
+  }
+  const pid_t pid = process.pid();
+  std::printf("  CPU over the start-up pauses (8 s)            %8.3f %% of one core\n",
+              cpuPercentOver(pid, 8s, process));
+  if (!driver.reachMenu(0)) return;
+  std::printf("  CPU over 10 s at the menu prompt              %8.3f %% of one core\n",
+              cpuPercentOver(pid, 10s, process));
+  // Level 1's wait for the key on its own: the square is up, no key comes for 3 s.
+  const std::size_t from = process.output().size();
+  process.send("1\r");
+  process.drainUntil(Clock::now() + 20ms);
+  process.send(shiftPress);
+  if (process.waitFor("\xe2\x96\x88", from, Clock::now() + 12s) == std::string::npos) return;
+  std::printf("  CPU over 3 s of Level 1's wait for the key    %8.3f %% of one core\n",
+              cpuPercentOver(pid, 3s, process));
+  std::printf("  peak resident memory                          %8ld KiB\n", peakResidentKiB(pid));
+}
+
+}  // namespace
+}  // namespace rt::bench
+
+int main(int argc, char** argv) {
+  std::string binary = "build/reaction-test";
+  int runs = 50;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
+  }
+  rt::bench::measureCostAtRest(binary);
+  rt::bench::measureLatency(binary);
+  rt::bench::measureAccuracy(binary, runs);
+}

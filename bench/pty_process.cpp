@@ -1,0 +1,121 @@
+#include "bench/pty_process.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rt::bench {
+
+PtyProcess::PtyProcess(std::vector<std::string> argv, bool kittyTerminal) : kitty_(kittyTerminal) {
+  winsize size{25, 80, 0, 0};
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+}
+
+PtyProcess::~PtyProcess() {
+  if (!exited()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(master_);
+}
+
+bool PtyProcess::exited() {
+  if (!exited_ && waitpid(pid_, nullptr, WNOHANG) == pid_) exited_ = true;
+  return exited_;
+}
+
+Clock::time_point PtyProcess::send(std::string_view bytes) {
+  clock_gettime(CLOCK_REALTIME, &lastSendWall_);
+  const Clock::time_point at = Clock::now();
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written <= 0) throw std::runtime_error("write to the pty failed");
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return at;
+}
+
+bool PtyProcess::readOnce(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+  if (left.count() <= 0) return false;
+  pollfd fd{master_, POLLIN, 0};
+  timespec timeout{static_cast<time_t>(left.count() / 1'000'000),
+                   static_cast<long>(left.count() % 1'000'000) * 1000};
+  if (ppoll(&fd, 1, &timeout, nullptr) <= 0) return false;
+  char buffer[65536];
+  const ssize_t count = read(master_, buffer, sizeof buffer);
+  const Clock::time_point at = Clock::now();
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  if (count <= 0) {
+    exited();
+    return false;
+  }
+  chunks_.push_back(Chunk{output_.size(), static_cast<std::size_t>(count), at, wall});
+  const std::size_t from = output_.size();
+  output_.append(buffer, static_cast<std::size_t>(count));
+  answerQueries(from);
+  return true;
+}
+
+void PtyProcess::answerQueries(std::size_t from) {
+  // Keyboard protocol query first, then device attributes: answered in the order asked.
+  std::size_t at = std::max(queriesScanned_, from > 4 ? from - 4 : 0);
+  while ((at = output_.find("\x1b[", at)) != std::string::npos) {
+    if (at + 4 > output_.size()) break;  // too short to tell yet: look again after the next read
+    if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) send("\x1b[?0u");
+    if (output_.compare(at, 3, "\x1b[c") == 0) send("\x1b[?62;22c");
+    at += 2;
+    queriesScanned_ = at;
+  }
+}
+
+std::size_t PtyProcess::waitFor(std::string_view needle, std::size_t from,
+                                Clock::time_point deadline) {
+  for (;;) {
+    const std::size_t found = output_.find(needle, from);
+    if (found != std::string::npos) return found + needle.size();
+    if (!readOnce(deadline) && Clock::now() >= deadline) return std::string::npos;
+  }
+}
+
+void PtyProcess::drainUntil(Clock::time_point deadline) {
+  while (Clock::now() < deadline) readOnce(deadline);
+}
+
+Clock::time_point PtyProcess::arrivalOf(std::size_t offset) const {
+  for (const Chunk& chunk : chunks_) {
+    if (offset < chunk.start + chunk.size) return chunk.at;
+  }
+  return Clock::time_point{};
+}
+
+timespec PtyProcess::wallArrivalOf(std::size_t offset) const {
+  for (const Chunk& chunk : chunks_) {
+    if (offset < chunk.start + chunk.size) return chunk.wall;
+  }
+  return timespec{};
+}
+
+std::size_t PtyProcess::readSizeAt(std::size_t offset) const {
+  for (const Chunk& chunk : chunks_) {
+    if (offset < chunk.start + chunk.size) return chunk.size;
+  }
+  return 0;
+}
+
+}  // namespace rt::bench

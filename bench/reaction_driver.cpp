@@ -1,0 +1,107 @@
+#include "bench/reaction_driver.h"
+
+#include <cstdlib>
+#include <regex>
+#include <thread>
+
+#include "bench/clock_model.h"
+
+namespace rt::bench {
+
+namespace {
+using namespace std::chrono_literals;
+constexpr std::string_view menuEnd = "=Quit: ";
+constexpr std::string_view fullBlock = "\xe2\x96\x88";
+constexpr std::string_view reportStart = "You reacted in ";
+}  // namespace
+
+ReactionDriver::ReactionDriver(const std::string& binary, bool kittyTerminal)
+    : process_({binary}, kittyTerminal) {}
+
+bool ReactionDriver::skipPauseUntil(std::string_view needle, std::size_t from) {
+  // A Shift press ends the pause that runs; repeat until the picture after it has come.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    if (process_.waitFor(needle, from, Clock::now() + 50ms) != std::string::npos) return true;
+    process_.send(shiftPress);
+  }
+  return false;
+}
+
+bool ReactionDriver::reachMenu(std::size_t from) {
+  const std::size_t at = from == std::string::npos ? process_.output().size() : from;
+  if (!skipPauseUntil(menuEnd, at)) return false;
+  menuAt_ = process_.waitFor(menuEnd, at, Clock::now() + 1s);
+  // The cursor is shown once the editor waits.
+  return process_.waitFor("\x1b[?25h", menuAt_, Clock::now() + 2s) != std::string::npos;
+}
+
+std::string ReactionDriver::answerFor(int level, std::size_t stimulusAt) const {
+  const std::string& out = process_.output();
+  if (level == 2) {
+    // The colour in force where the square was written: red asks for A, green for L.
+    const std::size_t sgr = out.rfind("\x1b[0;3", stimulusAt);
+    return sgr != std::string::npos && out[sgr + 5] == '1' ? "a" : "l";
+  }
+  if (level == 3) {
+    const char symbol = out[stimulusAt + 1];
+    return std::string(1, symbol >= 'A' && symbol <= 'Z' ? static_cast<char>(symbol + 32) : symbol);
+  }
+  return " ";
+}
+
+std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
+  const std::size_t start = process_.output().size();
+  process_.send(std::to_string(level) + "\r");
+  // Let the blank screen and its pause begin, then end the pause with a Shift press.
+  process_.drainUntil(Clock::now() + 20ms);
+  const Clock::time_point shiftSent = process_.send(shiftPress);
+  static const std::regex button(R"(\[[0-9A-Z]\])");
+  std::size_t stimulusAt = std::string::npos;
+  const Clock::time_point deadline = Clock::now() + 15s;
+  while (stimulusAt == std::string::npos && Clock::now() < deadline) {
+    process_.drainUntil(Clock::now() + 1ms);
+    const std::string& out = process_.output();
+    if (level == 3) {
+      std::smatch match;
+      const std::string tail = out.substr(start);
+      if (std::regex_search(tail, match, button)) stimulusAt = start + match.position(0);
+    } else {
+      stimulusAt = out.find(fullBlock, start);
+    }
+  }
+  if (stimulusAt == std::string::npos) return std::nullopt;
+  ReactionRun run;
+  const Clock::time_point seen = process_.arrivalOf(stimulusAt);
+  const timespec seenWall = process_.wallArrivalOf(stimulusAt);
+  run.shiftToStimulusUs = std::chrono::duration<double, std::micro>(seen - shiftSent).count();
+  run.stimulusReadBytes = process_.readSizeAt(stimulusAt);
+  std::this_thread::sleep_until(seen + std::chrono::duration<double, std::milli>(delayMs));
+  const Clock::time_point keySent = process_.send(answerFor(level, stimulusAt));
+  run.harnessMs = std::chrono::duration<double, std::milli>(keySent - seen).count();
+  run.perfectMs = perfectReportMs(seenWall, process_.lastSendWall());
+  const std::size_t report = process_.waitFor(reportStart, stimulusAt, Clock::now() + 5s);
+  if (report == std::string::npos) return std::nullopt;
+  process_.waitFor(" seconds", report, Clock::now() + 2s);
+  run.reportedMs = std::round(std::strtod(process_.output().c_str() + report, nullptr) * 1000.0);
+  // Close the report; the loop top's blank second is skipped like any pause.
+  process_.send(" ");
+  if (!reachMenu()) return std::nullopt;
+  return run;
+}
+
+double ReactionDriver::echoRoundTripUs(char character) {
+  const std::size_t from = process_.output().size();
+  const Clock::time_point sent = process_.send(std::string(1, character));
+  const std::size_t at = process_.waitFor(std::string(1, character), from, Clock::now() + 2s);
+  if (at == std::string::npos) return -1;
+  return std::chrono::duration<double, std::micro>(process_.arrivalOf(at - 1) - sent).count();
+}
+
+void ReactionDriver::clearInput() {
+  const std::size_t from = process_.output().size();
+  process_.send("\x1b");
+  process_.waitFor("\x1b[?25h", from, Clock::now() + 50ms);
+  process_.drainUntil(Clock::now() + 5ms);
+}
+
+}  // namespace rt::bench

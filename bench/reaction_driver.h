@@ -1,0 +1,47 @@
+// Drives the real program through its menu and levels as a fast, exact test person would,
+// in a terminal that speaks the kitty keyboard protocol: a lone Shift press ends any pause
+// without typing anything, so the random waits end at once and only the reaction is waited for.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bench/pty_process.h"
+
+namespace rt::bench {
+
+struct ReactionRun {
+  double reportedMs = 0;              // what the program showed on its report line
+  double harnessMs = 0;               // from the stimulus arriving here to the key leaving here
+  double perfectMs = 0;               // what a perfect program would report for those two moments
+  double shiftToStimulusUs = 0;       // round trip: the Shift press out, the stimulus back in
+  std::size_t stimulusReadBytes = 0;  // size of the read that brought the stimulus
+};
+
+class ReactionDriver {
+ public:
+  ReactionDriver(const std::string& binary, bool kittyTerminal = true);
+
+  // Through the banner (or the loop top) to the menu prompt, looking at the output from
+  // `from` on (by default from what is new). False if the program did not get there.
+  bool reachMenu(std::size_t from = std::string::npos);
+  // One test of `level` (1 to 3) with the key sent `delayMs` after the stimulus arrived; ends
+  // back at the menu prompt. Nothing if the program reported no time.
+  std::optional<ReactionRun> runLevel(int level, double delayMs);
+  // Types a character at the menu and returns the microseconds until its echo came back.
+  double echoRoundTripUs(char character);
+  void clearInput();
+
+  PtyProcess& process() { return process_; }
+
+ private:
+  bool skipPauseUntil(std::string_view needle, std::size_t from);
+  std::string answerFor(int level, std::size_t stimulusAt) const;
+
+  PtyProcess process_;
+  std::size_t menuAt_ = 0;  // where the last menu prompt was seen in the output
+};
+
+inline constexpr const char* shiftPress = "\x1b[57441;2u";
+
+}  // namespace rt::bench

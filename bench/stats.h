@@ -1,0 +1,35 @@
+// Summary figures of a set of measurements.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+namespace rt::bench {
+
+struct Summary {
+  std::size_t count = 0;
+  double mean = 0, median = 0, p95 = 0, max = 0;
+};
+
+inline Summary summarize(std::vector<double> values) {
+  Summary summary;
+  summary.count = values.size();
+  if (values.empty()) return summary;
+  std::sort(values.begin(), values.end());
+  summary.mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+  summary.median = values[values.size() / 2];
+  summary.p95 = values[std::min(values.size() - 1,
+                                static_cast<std::size_t>(std::ceil(values.size() * 0.95)) - 1)];
+  summary.max = values.back();
+  return summary;
+}
+
+inline void printSummary(const char* label, const Summary& s, const char* unit) {
+  std::printf("  %-44s n=%-4zu mean %8.3f  median %8.3f  p95 %8.3f  max %8.3f %s\n", label, s.count,
+              s.mean, s.median, s.p95, s.max, unit);
+}
+
+}  // namespace rt::bench
