@@ -1,9 +1,7 @@
-// The three reaction tests.
+// The reaction tests still to come.
 #include "program.h"
 
 namespace rt {
-
-void Program::runLevel1() {}
 
 void Program::runLevel2() {}
 
