@@ -3,8 +3,6 @@
 
 namespace rt {
 
-void Program::runLevel2() {}
-
 void Program::runLevel3() {}
 
 }  // namespace rt
