@@ -29,7 +29,8 @@ class Program {
   void runLevel3();
 
   // The measurement and the reports that every test ends with, in this order: measureReaction,
-  // then reportCheating for a zero time, else reportReaction.
+  // then reportCheating for a zero time, else reportReaction, which says so instead of giving a
+  // time when the reaction was too long to measure.
   void measureReaction(bool consumeKey);
   void reportCheating(bool consumeKey);
   void reportReaction(int reportColor, std::string_view closingText);

@@ -37,8 +37,8 @@ void Program::measureReaction(bool consumeKey) {
   // is exact; stored as a float near 86400 it would be held only to 1/128 s.
   double response = responseTime;
   if (responseTime < stimulusTime) response += secondsPerDay;
-  // Both readings are floats, so the difference and the product are exact in double precision,
-  // and the difference is never negative.
+  // Both readings are floats and the day is whole, so the difference and the product are exact
+  // in double precision; the difference is never negative.
   const double milliseconds = (response - static_cast<double>(stimulusTime)) * 1000.0;
   reactionTooLong = milliseconds >= millisecondsLimit;
   if (reactionTooLong) {
