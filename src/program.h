@@ -28,6 +28,13 @@ class Program {
   void runLevel2();
   void runLevel3();
 
+  // The measurement and the reports that every test ends with, in this order: measureReaction,
+  // then reportCheating for a zero time, else reportReaction, which says so instead of giving a
+  // time when the reaction was too long to measure.
+  void measureReaction(bool consumeKey);
+  void reportCheating(bool consumeKey);
+  void reportReaction(int reportColor, std::string_view closingText);
+
   // Help.
   void showHelp();
 
@@ -36,6 +43,17 @@ class Program {
 
   float repaintBanner = 0;
   std::string menuChoice;
+
+  // The stimulus of the running test: where the square or button stands, the square's colour.
+  float stimulusRow = 0;
+  float stimulusColumn = 0;
+  float squareColor = 0;
+  // The clock readings around the wait, and the reaction in seconds (whole milliseconds).
+  float stimulusTime = 0;
+  float responseTime = 0;
+  float reactionTime = 0;
+  // Set when the reaction lies outside the millisecond count; reactionTime then holds no time.
+  bool reactionTooLong = false;
 };
 
 }  // namespace rt

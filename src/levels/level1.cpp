@@ -1,0 +1,26 @@
+// Level 1: a square of a random colour at a random place; any key stops the clock.
+#include "console/conversions.h"
+#include "levels/level_texts.h"
+#include "program.h"
+
+namespace rt {
+
+void Program::runLevel1() {
+  console.clearScreen();
+  console.seedRandom(static_cast<double>(console.clockSeconds()));
+  stimulusColumn = console.randomInt(78);
+  stimulusRow = console.randomInt(20);
+  squareColor = console.randomInt(15);
+  console.moveCursor(roundToInt16(stimulusRow), roundToInt16(stimulusColumn));
+  console.setColor(roundToInt16(squareColor));
+  console.pauseSeconds(roundToInt32(console.randomInt(10)));
+  console.printLine(squareText);
+  measureReaction(true);
+  if (reactionTime == 0) {
+    reportCheating(true);
+  } else {
+    reportReaction(4, "seconds. Press a key");
+  }
+}
+
+}  // namespace rt

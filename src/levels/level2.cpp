@@ -1,0 +1,38 @@
+// Level 2: a red or a green square; A answers red, L answers green.
+#include <string>
+
+#include "console/conversions.h"
+#include "levels/level_texts.h"
+#include "program.h"
+
+namespace rt {
+
+void Program::runLevel2() {
+  console.clearScreen();
+  const float colorDraw = console.randomInt(2);
+  squareColor = colorDraw == 1 ? 4 : 2;
+  stimulusColumn = console.randomInt(78);
+  stimulusRow = console.randomInt(20);
+  console.moveCursor(roundToInt16(stimulusRow), roundToInt16(stimulusColumn));
+  console.setColor(roundToInt16(squareColor));
+  console.pauseSeconds(roundToInt32(console.randomInt(10)));
+  console.printLine(squareText);
+  measureReaction(false);
+  if (reactionTime == 0) {
+    reportCheating(false);
+    return;
+  }
+  // The oldest waiting key: empty when a Shift alone stopped the clock and nothing was typed.
+  const std::string pressedKey = console.readKey();
+  const bool answersRed = pressedKey == "A" || pressedKey == "a";
+  const bool answersGreen = pressedKey == "L" || pressedKey == "l";
+  if (!answersRed && !answersGreen) {
+    reportReaction(4, anotherButtonText);
+  } else if (answersRed == (colorDraw == 1)) {
+    reportReaction(2, rightButtonText);
+  } else {
+    reportReaction(4, wrongButtonText);
+  }
+}
+
+}  // namespace rt

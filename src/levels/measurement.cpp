@@ -1,0 +1,83 @@
+// The reaction measurement that every level ends with, and its reports on row 20.
+#include <cstdint>
+#include <limits>
+
+#include "console/conversions.h"
+#include "program.h"
+
+namespace rt {
+
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+// The millisecond count is a 16-bit signed integer: roundToInt16 takes products below this.
+constexpr double millisecondsLimit = 32767.5;
+
+constexpr std::string_view reportOpening = "You reacted in ";
+constexpr std::string_view cheatingNotice = "NO CHEATING! ";
+constexpr std::string_view cheatingAdvice =
+    "(Read the Help if you don't know what to do.) Press a key.";
+constexpr std::string_view tooLongText = "Your reaction took too long to measure. Press a key.";
+
+}  // namespace
+
+void Program::measureReaction(bool consumeKey) {
+  // The readings come straight after the stimulus output and straight after the wait: whatever
+  // lies between them is counted into the reaction.
+  stimulusTime = console.clockSeconds();
+  if (consumeKey) {
+    while (console.readKey().empty()) {
+    }
+  } else {
+    console.pauseSeconds(0);
+  }
+  responseTime = console.clockSeconds();
+
+  // The clock falls back to 0 at midnight. The day is added in double precision, where the sum
+  // is exact; stored as a float near 86400 it would be held only to 1/128 s.
+  double response = responseTime;
+  if (responseTime < stimulusTime) response += secondsPerDay;
+  // Both readings are floats and the day is whole, so the difference and the product are exact
+  // in double precision; the difference is never negative.
+  const double milliseconds = (response - static_cast<double>(stimulusTime)) * 1000.0;
+  reactionTooLong = milliseconds >= millisecondsLimit;
+  if (reactionTooLong) {
+    reactionTime = std::numeric_limits<float>::quiet_NaN();  // never equal to 0: no cheating
+  } else {
+    const std::int16_t reactionMilliseconds = roundToInt16(milliseconds);
+    reactionTime = static_cast<float>(reactionMilliseconds / 1000.0);
+  }
+  console.moveCursor(20, 1);
+}
+
+void Program::reportCheating(bool consumeKey) {
+  // The key that stopped the clock is still waiting unless the measurement took it: without
+  // this, it would end the notice's wait at once.
+  if (!consumeKey) console.readKey();
+  console.setColor(20);
+  console.printText(cheatingNotice);
+  console.setColor(4);
+  console.printLine(cheatingAdvice);
+  console.waitForKey();
+}
+
+void Program::reportReaction(int reportColor, std::string_view closingText) {
+  if (reactionTooLong) {
+    // No time to show, and the level's judgement of the key means nothing without one.
+    console.setColor(4);
+    console.printLine(tooLongText);
+  } else {
+    console.setColor(reportColor);
+    console.printText(reportOpening);
+    console.printNumber(reactionTime);
+    console.printLine(closingText);
+    // The leading-zero correction: a time below 1 has a blank before its point, in column 16.
+    if (reactionTime < 1) {
+      console.moveCursor(20, 16);
+      console.printLine("0");
+    }
+  }
+  console.waitForKey();
+}
+
+}  // namespace rt

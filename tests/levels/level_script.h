@@ -1,0 +1,68 @@
+// What the level tests need to know in advance: the draws a level will make, worked out again
+// from the generator's description, the moment its stimulus appears, and the rows expected.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace rt::test {
+
+// The 24-bit generator, written again from its description (state x 16598013 + 12820163 modulo
+// 2^24; seeding mixes the upper half of the double's bits into bits 8 to 23), so that a test's
+// expectations never come from the program's own random source.
+class DocumentedGenerator {
+ public:
+  void seed(double x);
+  // floor(state / 2^24 x n) + 1 after one step.
+  int draw(int n);
+
+ private:
+  std::uint32_t state_ = 0x050000;
+};
+
+// The draws of one test run, in each level's own order.
+struct Draws {
+  int color = 0;  // Level 1: the square's colour; Level 2: 4 for red, 2 for green; Level 3: 4
+  int column = 0;
+  int row = 0;
+  char symbol = 0;  // Level 3 only
+  int wait = 0;     // seconds
+};
+
+// Level 1 seeds the generator itself from the clock; a fresh generator stands for the one it
+// finds, whose low eight bits are still those of the start value.
+Draws level1Draws(float clock);
+Draws level2Draws(DocumentedGenerator& generator);
+Draws level3Draws(DocumentedGenerator& generator);
+// A fresh generator seeded with `seed`, then that level's draws.
+Draws level2DrawsAfterSeed(double seed);
+Draws level3DrawsAfterSeed(double seed);
+
+// The first clock reading from 01:00:00.00 on (a whole number of hundredths, as a float) whose
+// draws are `wanted`. Before 01:08:16 a reading is held to 1/4096 s, so a reaction of whole
+// hundredths comes out exactly in milliseconds.
+float findClock(const std::function<Draws(float)>& draws,
+                const std::function<bool(const Draws&)>& wanted);
+
+// The clock reading at `at` on a simulated host whose day starts at `startOfDay`.
+float clockAt(double startOfDay, MonoMicros at);
+
+// The moment a random wait of `seconds` that started at `startedAt` ends: at its last tick.
+MonoMicros waitEnd(MonoMicros startedAt, int seconds);
+double inSeconds(MonoMicros micros);
+
+// A colour number as rowColors writes it.
+char colorCode(int color);
+// Colours of `text` written from `column` in `color`: "." for its blanks, and over `under`
+// (80 cells of colour codes) elsewhere.
+std::string paint(std::string under, int column, std::string_view text, int color);
+std::string blankColors();
+// The row of a square at `column`: its two blocks, as rowText shows them.
+std::string squareRow(int column);
+std::string squareColors(int column, int color);
+
+}  // namespace rt::test

@@ -1,0 +1,93 @@
+// The reaction time from two clock readings, as the report line on row 20 shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "levels/level_script.h"
+#include "support/program_run.h"
+#include "support/screen_text.h"
+
+namespace rt {
+namespace {
+
+using test::blankColors;
+using test::paint;
+using test::rowColors;
+using test::rowText;
+using test::rowWith;
+
+const std::string tooLongRow = "Your reaction took too long to measure. Press a key.";
+
+struct Reading {
+  const char* what;
+  double stimulusReading;  // the time of day when the clock is first read, in seconds
+  double reaction;         // seconds until the key, on the host's clock
+  std::string report;      // row 20
+};
+
+// The readings hold hundredths in single precision, so the time of day shapes the result.
+const Reading readings[] = {
+    {"13:53:20.05 to .27, held as 50000.05078125 and 50000.26953125: 218.75 ms", 50000.05, 0.22,
+     "You reacted in 0.219 seconds. Press a key"},
+    {"08:00:00.05 to .27, held to 1/512 s", 28800.05, 0.22,
+     "You reacted in 0.219 seconds. Press a key"},
+    {"20:00:00.05 to .27, held to 1/128 s: 226.5625 ms", 72000.05, 0.22,
+     "You reacted in 0.227 seconds. Press a key"},
+    {"00:00:01.00 to 01.22, held finely: 220 ms", 1.00, 0.22,
+     "You reacted in 0.22 seconds. Press a key"},
+    {"50000.38 to .44, held as .37890625 and .44140625: 62.5 ms goes to even", 50000.38, 0.06,
+     "You reacted in 0.062 seconds. Press a key"},
+    {"exactly one second: no leading zero, two blanks", 50000.00, 1.00,
+     "You reacted in  1 seconds. Press a key"},
+    {"50000.00 to 50032.76, held as 50032.76171875", 50000.00, 32.76,
+     "You reacted in  32.762 seconds. Press a key"},
+    {"50000.00 to 50032.77: 32770 ms lies outside the millisecond count", 50000.00, 32.77,
+     tooLongRow},
+    {"far too long: 10 minutes", 50000.00, 600.0, tooLongRow},
+    {"across midnight: 23:59:59.75 to 00:00:00.05", 86399.75, 0.30,
+     "You reacted in 0.3 seconds. Press a key"},
+    {"across midnight, 23:59:59.99 held as 86399.9921875, to 00:00:00.21", 86399.99, 0.22,
+     "You reacted in 0.218 seconds. Press a key"},
+    {"across midnight and too long", 86390.00, 40.0, tooLongRow},
+};
+
+TEST(Measurement, ReportsTheDifferenceOfTheHeldReadingsInWholeMilliseconds) {
+  for (const Reading& reading : readings) {
+    SCOPED_TRACE(reading.what);
+    test::ProgramRun run(reading.stimulusReading);
+    run.host.keyAt(reading.reaction, "k");
+    run.host.keyAt(reading.reaction + 5.0, "c");  // ends the report
+    run.run([&] {
+      run.program.measureReaction(true);
+      run.program.reportReaction(4, "seconds. Press a key");
+    });
+    ASSERT_FALSE(run.ranOut);
+    EXPECT_EQ(run.host.now(), SimulatedHost::micros(reading.reaction + 5.0));
+    EXPECT_EQ(rowText(run.screen(), 20), rowWith(1, reading.report));
+    EXPECT_EQ(rowColors(run.screen(), 20), paint(blankColors(), 1, reading.report, 4));
+    for (int row = 1; row <= 25; ++row) {
+      if (row == 20) continue;
+      EXPECT_EQ(rowText(run.screen(), row), std::string(80, ' ')) << row;
+    }
+  }
+}
+
+TEST(Measurement, TheReportStaysUntilAKeyAndTheOneKeptWaitingEndsItAtOnce) {
+  // Without the key taken by the measurement, the closing wait takes what is still buffered.
+  test::ProgramRun run(50000.05);
+  run.host.keyAt(0.22, "k");
+  run.host.keyAt(0.22, "j");  // typed together with the k: it stays in the buffer
+  run.run([&] {
+    run.program.measureReaction(true);
+    run.program.reportReaction(2, "seconds and you pressed the right button! Press a key.");
+  });
+  ASSERT_FALSE(run.ranOut);
+  EXPECT_EQ(run.host.now(), SimulatedHost::micros(0.22));
+  const std::string report =
+      "You reacted in 0.219 seconds and you pressed the right button! Press a key.";
+  EXPECT_EQ(rowText(run.screen(), 20), rowWith(1, report));
+  EXPECT_EQ(rowColors(run.screen(), 20), paint(blankColors(), 1, report, 2));
+}
+
+}  // namespace
+}  // namespace rt
