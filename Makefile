@@ -36,6 +36,7 @@ bench: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/reaction_benchmarks
+	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

@@ -5,12 +5,13 @@
 #include <thread>
 
 #include "bench/clock_model.h"
+#include "bench/screen_model.h"
 
 namespace rt::bench {
 
 namespace {
 using namespace std::chrono_literals;
-constexpr std::string_view menuEnd = "=Quit: ";
+constexpr std::string_view menuEnd = "=Quit:";  // blanks are not sent when the cell holds one
 constexpr std::string_view fullBlock = "\xe2\x96\x88";
 constexpr std::string_view reportStart = "You reacted in ";
 }  // namespace
@@ -35,6 +36,24 @@ bool ReactionDriver::reachMenu(std::size_t from) {
   return process_.waitFor("\x1b[?25h", menuAt_, Clock::now() + 2s) != std::string::npos;
 }
 
+std::size_t ReactionDriver::findStimulus(int level, std::size_t from) {
+  const std::string& out = process_.output();
+  if (level != 3) return out.find(fullBlock, from);
+  // The button comes in three writes; it is complete with its closing bracket.
+  ScreenModel screen;
+  screen.feed(std::string_view(out).substr(from));
+  static const std::regex button(R"(\[[0-9A-Z]\])");
+  for (int row = 1; row <= 25; ++row) {
+    std::smatch match;
+    const std::string text = screen.row(row);
+    if (std::regex_search(text, match, button)) {
+      buttonSymbol_ = match.str(0)[1];
+      return out.rfind(']');
+    }
+  }
+  return std::string::npos;
+}
+
 std::string ReactionDriver::answerFor(int level, std::size_t stimulusAt) const {
   const std::string& out = process_.output();
   if (level == 2) {
@@ -43,7 +62,7 @@ std::string ReactionDriver::answerFor(int level, std::size_t stimulusAt) const {
     return sgr != std::string::npos && out[sgr + 5] == '1' ? "a" : "l";
   }
   if (level == 3) {
-    const char symbol = out[stimulusAt + 1];
+    const char symbol = buttonSymbol_;
     return std::string(1, symbol >= 'A' && symbol <= 'Z' ? static_cast<char>(symbol + 32) : symbol);
   }
   return " ";
@@ -55,19 +74,11 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   // Let the blank screen and its pause begin, then end the pause with a Shift press.
   process_.drainUntil(Clock::now() + 20ms);
   const Clock::time_point shiftSent = process_.send(shiftPress);
-  static const std::regex button(R"(\[[0-9A-Z]\])");
   std::size_t stimulusAt = std::string::npos;
   const Clock::time_point deadline = Clock::now() + 15s;
   while (stimulusAt == std::string::npos && Clock::now() < deadline) {
     process_.drainUntil(Clock::now() + 1ms);
-    const std::string& out = process_.output();
-    if (level == 3) {
-      std::smatch match;
-      const std::string tail = out.substr(start);
-      if (std::regex_search(tail, match, button)) stimulusAt = start + match.position(0);
-    } else {
-      stimulusAt = out.find(fullBlock, start);
-    }
+    stimulusAt = findStimulus(level, start);
   }
   if (stimulusAt == std::string::npos) return std::nullopt;
   ReactionRun run;
@@ -79,10 +90,18 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   const Clock::time_point keySent = process_.send(answerFor(level, stimulusAt));
   run.harnessMs = std::chrono::duration<double, std::milli>(keySent - seen).count();
   run.perfectMs = perfectReportMs(seenWall, process_.lastSendWall());
-  const std::size_t report = process_.waitFor(reportStart, stimulusAt, Clock::now() + 5s);
-  if (report == std::string::npos) return std::nullopt;
-  process_.waitFor(" seconds", report, Clock::now() + 2s);
-  run.reportedMs = std::round(std::strtod(process_.output().c_str() + report, nullptr) * 1000.0);
+  // The report line is complete when its last piece has come: the leading zero, or for times
+  // of a second and more the closing text.
+  if (process_.waitFor("Press", stimulusAt, Clock::now() + 5s) == std::string::npos) {
+    return std::nullopt;
+  }
+  process_.drainUntil(Clock::now() + 20ms);
+  ScreenModel screen;
+  screen.feed(process_.output());
+  const std::string reportRow = screen.row(20);
+  if (reportRow.rfind(reportStart, 0) != 0) return std::nullopt;
+  run.reportedMs =
+      std::round(std::strtod(reportRow.c_str() + reportStart.size(), nullptr) * 1000.0);
   // Close the report; the loop top's blank second is skipped like any pause.
   process_.send(" ");
   if (!reachMenu()) return std::nullopt;

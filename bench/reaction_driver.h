@@ -36,10 +36,13 @@ class ReactionDriver {
 
  private:
   bool skipPauseUntil(std::string_view needle, std::size_t from);
+  // Where in the output the stimulus became complete; npos while it is not there.
+  std::size_t findStimulus(int level, std::size_t from);
   std::string answerFor(int level, std::size_t stimulusAt) const;
 
   PtyProcess process_;
-  std::size_t menuAt_ = 0;  // where the last menu prompt was seen in the output
+  std::size_t menuAt_ = 0;
+  char buttonSymbol_ = 0;  // where the last menu prompt was seen in the output
 };
 
 inline constexpr const char* shiftPress = "\x1b[57441;2u";

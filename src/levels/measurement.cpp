@@ -26,8 +26,11 @@ void Program::measureReaction(bool consumeKey) {
   // lies between them is counted into the reaction.
   stimulusTime = console.clockSeconds();
   if (consumeKey) {
-    while (console.readKey().empty()) {
-    }
+    // Any key that readKey reports ends the wait and is dropped. The wait blocks on the
+    // terminal between polls instead of spinning: a process that spins right after writing to
+    // a terminal holds back the terminal's read of that write by up to a scheduler tick, which
+    // would show the stimulus late and lengthen every reaction.
+    console.waitForKey();
   } else {
     console.pauseSeconds(0);
   }
