@@ -432,6 +432,12 @@ void PtyTerminal::resize(int rows, int columns) {
   if (ioctl(master_, TIOCSWINSZ, &size) != 0) throwErrno("TIOCSWINSZ");
 }
 
+pid_t PtyTerminal::foregroundProcessGroup() const {
+  const pid_t group = tcgetpgrp(master_);
+  if (group < 0) throwErrno("tcgetpgrp");
+  return group;
+}
+
 termios PtyTerminal::slaveTermios() const {
   if (exited_) return finalTermios_;
   termios settings{};

@@ -85,6 +85,9 @@ class PtyTerminal {
   // Changes the window size; the kernel delivers SIGWINCH to the program if the size differs.
   void resize(int rows, int columns);
   pid_t pid() const { return pid_; }
+  // The terminal's foreground process group, the one a terminal's Ctrl-Z would stop: the
+  // program's own unless a job-control shell started it in a group of its own.
+  pid_t foregroundProcessGroup() const;
 
   // Settings of the pty right before the program started, and now (frozen at exit).
   const termios& initialTermios() const { return initialTermios_; }

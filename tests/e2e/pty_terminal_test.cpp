@@ -156,6 +156,17 @@ TEST(PtyTerminalTest, LeavesKittyQueryUnansweredByDefault) {
   EXPECT_EQ(t.rowText(1).substr(0, 14), "reply:E[?1;2c ");
 }
 
+TEST(PtyTerminalTest, ReportsTheForegroundProcessGroup) {
+  PtyTerminal alone = shell("echo ready; sleep 100");
+  ASSERT_TRUE(alone.waitForText(1, 1, "ready", kTimeout)) << alone.screenText();
+  EXPECT_EQ(alone.foregroundProcessGroup(), alone.pid());
+
+  // With job control the shell runs each job in a process group of its own.
+  PtyTerminal job = shell("set -m; sh -c 'echo ready; sleep 100'");
+  ASSERT_TRUE(job.waitForText(1, 1, "ready", kTimeout)) << job.screenText();
+  EXPECT_NE(job.foregroundProcessGroup(), job.pid());
+}
+
 TEST(PtyTerminalTest, DestructorEndsARunningProgram) {
   pid_t pid = 0;
   {

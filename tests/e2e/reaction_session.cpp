@@ -21,21 +21,42 @@ std::string padded(const std::string& text, int columns) {
 
 }  // namespace
 
+std::string kittyKey(int code, int modifiers, int event, int text) {
+  std::string report = "\x1b[" + std::to_string(code);
+  if (modifiers != 1 || event != 1 || text != 0) report += ';' + std::to_string(modifiers);
+  if (event != 1) report += ':' + std::to_string(event);
+  if (text != 0) report += ';' + std::to_string(text);
+  return report + 'u';
+}
+
 ReactionSession::ReactionSession(Options options) : PtyTerminal({REACTION_TEST_BINARY}, options) {}
 
-bool ReactionSession::reachMenu() {
-  const auto banner = [this](int row, int column, const char* text) {
-    if (!waitForText(row, column, text, 5s)) return false;
-    send(f1Key);
+ReactionSession::ReactionSession(const std::string& shellCommand, Options options)
+    : PtyTerminal({"/bin/sh", "-c", shellCommand, REACTION_TEST_BINARY}, options) {}
+
+bool ReactionSession::reachMenu(const std::string& pauseKey,
+                                std::chrono::milliseconds stepTimeout) {
+  const auto banner = [&](int row, int column, const char* text) {
+    if (!waitForText(row, column, text, stepTimeout)) return false;
+    send(pauseKey);
     return true;
   };
-  // The first pause shows the old screen; the clear comes with the alternate screen.
-  if (!waitFor([this] { return altScreenActive(); }, 5s)) return false;
-  send(f1Key);
+  // The first pause shows the old screen, so nothing tells when it has begun: once the program
+  // has asked its start-up queries (in raw mode, so the terminal echoes nothing), the key goes
+  // again and again until the clear comes with the alternate screen.
+  const bool cleared = waitFor(
+      [&] {
+        if (altScreenActive()) return true;
+        if (output().find("\x1b[?u\x1b[c") != std::string::npos) send(pauseKey);
+        return false;
+      },
+      stepTimeout);
+  if (!cleared) return false;
+  send(pauseKey);
   return banner(1, 35, "VORNEX") && banner(1, 41, "SOFT") && banner(1, 71, "v24.02.98") &&
-         waitForText(5, 1, "Level 1 or Level 2", 8s) &&
+         waitForText(5, 1, "Level 1 or Level 2", stepTimeout) &&
          waitFor([this] { return cursorVisible() && cursorRow() == 5 && cursorColumn() == 62; },
-                 5s);
+                 stepTimeout);
 }
 
 std::string ReactionSession::rowColors(int row) const {
@@ -47,6 +68,12 @@ std::string ReactionSession::rowColors(int row) const {
     colors += c.text == " " || c.text.empty() ? '.' : color < 0 ? '?' : digits[color];
   }
   return colors;
+}
+
+std::vector<std::string> ReactionSession::rows() const {
+  std::vector<std::string> all;
+  for (int row = 1; row <= PtyTerminal::rows(); ++row) all.push_back(rowText(row));
+  return all;
 }
 
 bool ReactionSession::waitForRow(int row, const std::string& text,
