@@ -163,9 +163,11 @@ std::size_t KeyDecoder::decodeUtf8(std::string_view data, std::size_t at,
     events.push_back(keyDown({}));
     return 1;
   }
-  if (data.size() - at < length) return 0;
   char32_t character = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
+    // Cut off so far: the rest comes with the next read. A byte that cannot continue the
+    // character ends the wait at once.
+    if (at + i == data.size()) return 0;
     const auto byte = static_cast<unsigned char>(data[at + i]);
     if ((byte & 0xC0) != 0x80) {  // broken sequence: drop the lead byte, decode on from here
       events.push_back(keyDown({}));

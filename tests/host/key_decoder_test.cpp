@@ -199,6 +199,16 @@ TEST(KeyDecoder, ASequenceCutOffBetweenReadsIsJoined) {
   EXPECT_EQ(events[2].keys, "\x82");
 }
 
+TEST(KeyDecoder, ABrokenCharacterHoldsNoKeyBack) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> events;
+  decoder.decode("\xf3", events);  // the lead byte of a four-byte character, then a plain key
+  decoder.decode("q", events);
+  const std::vector<KeyEvent> expected = {{KeyEvent::Kind::KeyDown, ""},
+                                          {KeyEvent::Kind::KeyDown, "q"}};
+  EXPECT_EQ(events, expected);
+}
+
 TEST(KeyDecoder, AnOverlongSequenceIsDroppedNotHeld) {
   KeyDecoder decoder;
   std::vector<KeyEvent> events;
