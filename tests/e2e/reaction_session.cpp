@@ -1,5 +1,8 @@
 #include "e2e/reaction_session.h"
 
+#include <functional>
+#include <string_view>
+
 namespace rt::e2e {
 
 namespace {
@@ -36,25 +39,32 @@ ReactionSession::ReactionSession(const std::string& shellCommand, Options option
 
 bool ReactionSession::reachMenu(const std::string& pauseKey,
                                 std::chrono::milliseconds stepTimeout) {
-  const auto banner = [&](int row, int column, const char* text) {
-    if (!waitForText(row, column, text, stepTimeout)) return false;
-    send(pauseKey);
-    return true;
+  // A picture shows just before its pause begins, and a key that is already waiting when a
+  // pause begins does not end it; so, as a person would, the key goes again and again until the
+  // next picture comes. Before the first picture nothing shows when the pause has begun; the
+  // key goes once the program has asked its start-up queries (in raw mode, so the terminal
+  // echoes nothing).
+  const auto pressUntil = [&](const std::function<bool()>& shown) {
+    return waitFor(
+        [&] {
+          if (shown()) return true;
+          if (output().find("\x1b[?u\x1b[c") != std::string::npos) send(pauseKey);
+          return false;
+        },
+        stepTimeout);
   };
-  // The first pause shows the old screen, so nothing tells when it has begun: once the program
-  // has asked its start-up queries (in raw mode, so the terminal echoes nothing), the key goes
-  // again and again until the clear comes with the alternate screen.
-  const bool cleared = waitFor(
-      [&] {
-        if (altScreenActive()) return true;
-        if (output().find("\x1b[?u\x1b[c") != std::string::npos) send(pauseKey);
-        return false;
-      },
-      stepTimeout);
-  if (!cleared) return false;
-  send(pauseKey);
-  return banner(1, 35, "VORNEX") && banner(1, 41, "SOFT") && banner(1, 71, "v24.02.98") &&
-         waitForText(5, 1, "Level 1 or Level 2", stepTimeout) &&
+  const auto text = [&](int row, int column, std::string_view expected) {
+    return [=, this] {
+      std::string shown;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        shown += cell(row, column + static_cast<int>(i)).text;
+      }
+      return shown == expected;
+    };
+  };
+  return pressUntil([this] { return altScreenActive(); }) && pressUntil(text(1, 35, "VORNEX")) &&
+         pressUntil(text(1, 41, "SOFT")) && pressUntil(text(1, 71, "v24.02.98")) &&
+         pressUntil(text(5, 1, "Level 1 or Level 2")) &&
          waitFor([this] { return cursorVisible() && cursorRow() == 5 && cursorColumn() == 62; },
                  stepTimeout);
 }

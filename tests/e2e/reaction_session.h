@@ -36,9 +36,9 @@ class ReactionSession : public PtyTerminal {
   // "$0", e.g. {"set -m; \"$0\""} for a shell with job control.
   ReactionSession(const std::string& shellCommand, Options options);
 
-  // Goes through the start-up banner, ending each pause with `pauseKey` once its picture is
-  // there (the first one, on the old screen, by sending it until the screen is cleared), and
-  // returns when the menu waits for input on row 5. Each step must come within `stepTimeout`.
+  // Goes through the start-up banner, ending each pause by pressing `pauseKey` until the next
+  // picture is there, and returns when the menu waits for input on row 5. Each picture must
+  // come within `stepTimeout` of the one before.
   bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
   // The row's colours as console colour numbers in base 32, "." for a blank cell.
   std::string rowColors(int row) const;
