@@ -88,6 +88,10 @@ const WayOut waysOut[] = {
     {"SIGTERM", [](ReactionSession& session) { kill(session.pid(), SIGTERM); }, std::nullopt,
      SIGTERM},
     {"SIGHUP", [](ReactionSession& session) { kill(session.pid(), SIGHUP); }, std::nullopt, SIGHUP},
+    {"a crash (SIGSEGV)", [](ReactionSession& session) { kill(session.pid(), SIGSEGV); },
+     std::nullopt, SIGSEGV},
+    {"an abort (SIGABRT)", [](ReactionSession& session) { kill(session.pid(), SIGABRT); },
+     std::nullopt, SIGABRT},
 };
 
 // The settings, the cursor and the main screen as they were; nothing of the program's picture
