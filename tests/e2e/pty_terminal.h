@@ -36,6 +36,9 @@ struct Options {
   // When set, a `CSI ? u` query is answered with `CSI ? 0 u` (ahead of any later DA reply), as a
   // terminal with the kitty keyboard protocol does. Otherwise it goes unanswered.
   bool answerKittyQuery = false;
+  // When set, the terminal answers no query at all, not even the device attributes: a terminal
+  // that a program can only wait for.
+  bool answerNoQuery = false;
   std::string term = "xterm-256color";  // TERM for the child
 };
 

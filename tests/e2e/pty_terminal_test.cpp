@@ -167,6 +167,19 @@ TEST(PtyTerminalTest, ReportsTheForegroundProcessGroup) {
   EXPECT_NE(job.foregroundProcessGroup(), job.pid());
 }
 
+TEST(PtyTerminalTest, AnswersNoQueryWhenToldSo) {
+  Options options;
+  options.answerKittyQuery = true;
+  options.answerNoQuery = true;
+  PtyTerminal t = shell(R"(stty raw -echo; printf '\033[?u\033[c'; sleep 0.2; printf 'x\r\n' >&2;)"
+                        R"( printf 'reply:'; dd bs=1 count=1 2>/dev/null | tr '\033' E)",
+                        options);
+  ASSERT_TRUE(t.waitForText(1, 1, "x", kTimeout)) << t.screenText();
+  t.send("k");  // the first byte the script reads is the key, not a reply
+  ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
+  EXPECT_EQ(t.rowText(2).substr(0, 8), "reply:k ");
+}
+
 TEST(PtyTerminalTest, DestructorEndsARunningProgram) {
   pid_t pid = 0;
   {

@@ -65,7 +65,7 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
   return pressUntil([this] { return altScreenActive(); }) && pressUntil(text(1, 35, "VORNEX")) &&
          pressUntil(text(1, 41, "SOFT")) && pressUntil(text(1, 71, "v24.02.98")) &&
          pressUntil(text(5, 1, "Level 1 or Level 2")) &&
-         waitFor([this] { return cursorVisible() && cursorRow() == 5 && cursorColumn() == 62; },
+         waitFor([this] { return cursorVisible() && cursorRow() == 5 && cursorColumn() >= 62; },
                  stepTimeout);
 }
 

@@ -37,8 +37,8 @@ class ReactionSession : public PtyTerminal {
   ReactionSession(const std::string& shellCommand, Options options);
 
   // Goes through the start-up banner, ending each pause by pressing `pauseKey` until the next
-  // picture is there, and returns when the menu waits for input on row 5. Each picture must
-  // come within `stepTimeout` of the one before.
+  // picture is there, and returns when the menu waits for input on row 5 (after any keys typed
+  // ahead). Each picture must come within `stepTimeout` of the one before.
   bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
   // The row's colours as console colour numbers in base 32, "." for a blank cell.
   std::string rowColors(int row) const;

@@ -70,6 +70,19 @@ TEST(TerminalEndToEnd, KittyTextKeysTypeAsOnThePcKeyboard) {
   EXPECT_EQ(session.cursorColumn(), 62);
 }
 
+// Keys typed while the program waits for the answers to its start-up queries are kept.
+TEST(TerminalEndToEnd, ATerminalThatAnswersNoQueryIsTakenAsLegacyAndKeysTypedMeanwhileCount) {
+  Options options = kittyTerminal();
+  options.answerNoQuery = true;
+  ReactionSession session(options);
+  ASSERT_TRUE(session.waitFor(
+      [&] { return session.output().find("\x1b[?u\x1b[c") != std::string::npos; }, 5s));
+  session.send("ab");
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  expectMenuScreen(session, "ab");
+  EXPECT_EQ(count(session.output(), pushKitty), 0u);
+}
+
 struct WayOut {
   const char* name;
   std::function<void(ReactionSession&)> leave;
