@@ -1,10 +1,12 @@
 # Two commands matter: `make run` and `make test`. The build itself is CMake with Ninja.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 20
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test unit-test sanitize-test bench deps install clean
+.PHONY: all build run test fuzz bench deps install clean
 
 all: build
 
@@ -23,7 +25,8 @@ run:
 deps:
 	./scripts/install-deps.sh
 
-# Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzz targets for FUZZ_SECONDS each.
 test: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON
 	cmake --build $(BUILD_DIR)
@@ -31,6 +34,14 @@ test: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON -DREACTION_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j 4
+	$(MAKE) --no-print-directory fuzz
+
+# The libFuzzer targets, built with clang in a configuration of their own.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
+	  -DREACTION_TESTS=OFF -DREACTION_FUZZ=ON -DREACTION_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_DIR)
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j 2
 
 bench: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_BENCHMARKS=ON
@@ -42,4 +53,4 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

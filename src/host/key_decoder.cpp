@@ -1,9 +1,8 @@
 #include "host/key_decoder.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "host/cp437.h"
+#include "host/csi_parameters.h"
+#include "host/kitty_keys.h"
 #include "host/pc_keys.h"
 
 namespace rt {
@@ -11,7 +10,8 @@ namespace rt {
 namespace {
 
 constexpr char esc = '\x1b';
-constexpr std::size_t maxSequenceLength = 64;
+// Long enough for a kitty key report with several characters of associated text.
+constexpr std::size_t maxSequenceLength = 256;
 
 KeyEvent keyDown(std::string keys) { return KeyEvent{KeyEvent::Kind::KeyDown, std::move(keys)}; }
 
@@ -20,27 +20,6 @@ std::string plainByteKey(unsigned char byte) {
   if (byte == 0) return extendedKey(3);          // Ctrl-Space / Ctrl-@ is the PC's Ctrl-2
   if (byte == 127) return std::string(1, '\b');  // Backspace
   return std::string(1, static_cast<char>(byte));
-}
-
-// The numbers of a parameter string such as "15;5" or "1;5:1": the first sub-parameter of each.
-struct Parameters {
-  int values[4] = {1, 1, 1, 1};
-};
-
-Parameters parseParameters(std::string_view text) {
-  Parameters parsed;
-  int index = 0;
-  std::size_t at = 0;
-  while (at <= text.size() && index < 4) {
-    const std::size_t end = std::min(text.find(';', at), text.size());
-    const std::string_view field = text.substr(at, end - at);
-    int value = 0;
-    const auto result = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (result.ec == std::errc{} && value > 0) parsed.values[index] = value;
-    ++index;
-    at = end + 1;
-  }
-  return parsed;
 }
 
 std::string tildeKey(int code, Modifiers modifiers) {
@@ -184,9 +163,11 @@ std::size_t KeyDecoder::decodeUtf8(std::string_view data, std::size_t at,
     events.push_back(keyDown({}));
     return 1;
   }
-  if (data.size() - at < length) return 0;
   char32_t character = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
+    // Cut off so far: the rest comes with the next read. A byte that cannot continue the
+    // character ends the wait at once.
+    if (at + i == data.size()) return 0;
     const auto byte = static_cast<unsigned char>(data[at + i]);
     if ((byte & 0xC0) != 0x80) {  // broken sequence: drop the lead byte, decode on from here
       events.push_back(keyDown({}));
@@ -203,23 +184,35 @@ void KeyDecoder::decodeCsi(const Sequence& sequence, std::vector<KeyEvent>& even
   const std::string_view parameters = sequence.parameters;
   if (!parameters.empty() && (parameters[0] == '?' || parameters[0] == '>' ||
                               parameters[0] == '<' || parameters[0] == '=')) {
-    // Replies to the terminal queries; never keys.
-    if (parameters[0] == '?' && sequence.final == 'c') deviceAttributesReplied_ = true;
-    if (parameters[0] == '?' && sequence.final == 'u') kittyFlagsReplied_ = true;
+    noteReply(parameters[0], sequence.final);
     return;
   }
   if (sequence.final == '~' && (parameters == "200" || parameters == "201")) return;
-  const Parameters parsed = parseParameters(parameters);
-  const Modifiers modifiers = modifiersFromParameter(parsed.values[1]);
+  const CsiParameters parsed(parameters);
+  if (sequence.final == 'u') {
+    decodeKittyKey(parsed, events);
+    return;
+  }
+  // The legacy-shaped forms of the kitty keyboard protocol carry an event type too.
+  if (keyAction(parsed) == KeyAction::Release) return;
+  const Modifiers modifiers = modifiersFromParameter(parsed.number(1, 0, 1));
   std::string key;
   if (sequence.final == '~') {
-    key = tildeKey(parsed.values[0], modifiers);
+    key = tildeKey(parsed.number(0, 0, 1), modifiers);
   } else if (sequence.final == 'Z') {
     key = extendedKey(15);  // Shift-Tab
   } else {
     letterKey(sequence.final, modifiers, key);
   }
   events.push_back(keyDown(std::move(key)));
+}
+
+void KeyDecoder::noteReply(char leader, char final) {
+  // Replies to the terminal queries; never keys. kitty keyboard protocol: a flags reply counts
+  // only when it comes before the device attributes, which every terminal answers.
+  if (leader != '?') return;
+  if (final == 'c') deviceAttributesReplied_ = true;
+  if (final == 'u' && !deviceAttributesReplied_) kittyFlagsReplied_ = true;
 }
 
 void KeyDecoder::decodeSs3(char final, std::vector<KeyEvent>& events) {

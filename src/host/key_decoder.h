@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends into key events with the console's key strings: one
-// character for a character key, or code 0 and a PC scan code for an extended key. Pure: it is
-// fed bytes, one read at a time, and never touches a file descriptor.
+// character for a character key, or code 0 and a PC scan code for an extended key. It reads
+// legacy xterm sequences and the kitty keyboard protocol's key reports alike. Pure: it is fed
+// bytes, one read at a time, and never touches a file descriptor.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ class KeyDecoder {
   // parameters (or inside a UTF-8 character) waits for the next read.
   void decode(std::string_view bytes, std::vector<KeyEvent>& events);
 
-  // Replies to the terminal queries, which are not keys.
+  // Replies to the terminal queries, which are not keys: the primary device attributes
+  // (`CSI ? ... c`), and the kitty keyboard protocol's flags (`CSI ? flags u`) if they came first.
   bool deviceAttributesReplied() const { return deviceAttributesReplied_; }
   bool kittyFlagsReplied() const { return kittyFlagsReplied_; }
 
@@ -33,6 +35,7 @@ class KeyDecoder {
   std::size_t decodeUtf8(std::string_view data, std::size_t at, std::vector<KeyEvent>& events);
   void decodeCsi(const Sequence& sequence, std::vector<KeyEvent>& events);
   void decodeSs3(char final, std::vector<KeyEvent>& events);
+  void noteReply(char leader, char final);
 
   std::string pending_;
   bool deviceAttributesReplied_ = false;

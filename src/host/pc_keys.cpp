@@ -1,6 +1,9 @@
 #include "host/pc_keys.h"
 
+#include <optional>
 #include <string_view>
+
+#include "host/cp437.h"
 
 namespace rt {
 
@@ -40,6 +43,7 @@ std::string functionKey(int number, Modifiers modifiers) {
 }
 
 std::string altCharacterKey(char character) {
+  if (character == ' ') return " ";
   static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static constexpr std::uint8_t rowStarts[] = {16, 30, 44};
   const char lower =
@@ -54,6 +58,37 @@ std::string altCharacterKey(char character) {
   const std::size_t at = digitRow.find(character);
   if (at != std::string_view::npos) return extendedKey(static_cast<std::uint8_t>(120 + at));
   return {};
+}
+
+std::string ctrlCharacterKey(char32_t key) {
+  if (key >= U'a' && key <= U'z') return std::string(1, static_cast<char>(key - U'a' + 1));
+  if (key >= U'A' && key <= U'Z') return std::string(1, static_cast<char>(key - U'A' + 1));
+  switch (key) {
+    case U'2':
+    case U'@':
+      return extendedKey(3);
+    case U'[':
+      return std::string(1, '\x1b');
+    case U'\\':
+      return std::string(1, '\x1c');
+    case U']':
+      return std::string(1, '\x1d');
+    case U'6':
+    case U'^':
+      return std::string(1, '\x1e');
+    case U'-':
+    case U'_':
+      return std::string(1, '\x1f');
+    case U' ':
+      return " ";
+    default:
+      return {};
+  }
+}
+
+std::string characterKey(char32_t character) {
+  const std::optional<std::uint8_t> code = unicodeToCp437(character);
+  return code ? std::string(1, static_cast<char>(*code)) : std::string{};
 }
 
 }  // namespace rt

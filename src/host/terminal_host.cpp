@@ -1,20 +1,26 @@
 // Escape sequences this host sends:
+//   CSI ? u, then CSI c       kitty keyboard protocol: ask for the flags; then the primary device
+//                             attributes, which every terminal answers
 //   CSI ?1049h / CSI ?1049l   enter / leave the alternate screen
+//   CSI > 27 u / CSI < u      kitty keyboard protocol: push flags 1 + 2 + 8 + 16 (disambiguate,
+//                             event types, all keys as escape codes, associated text) / pop them,
+//                             inside the alternate screen
 //   CSI ?25l / CSI ?25h       hide / show the cursor
 //   CSI 3 SP q / CSI 1 SP q   blinking underline / blinking block cursor; CSI 0 SP q the default
 //   CSI r;c H                 move the cursor
 //   CSI 0;fg;40[;5] m         colour, black background, blink; CSI 0 m resets
-//   CSI 2 J                   clear the screen before the first full paint
+//   CSI 2 J                   clear the screen before a full paint or the size request
 //   BEL                       the bell
 #include "host/terminal_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "host/terminal_restore.h"
@@ -23,12 +29,36 @@ namespace rt {
 
 namespace {
 
+constexpr std::string_view kittyFlagsQuery = "\x1b[?u";
+constexpr std::string_view deviceAttributesQuery = "\x1b[c";
 constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
+constexpr std::string_view pushKittyFlags = "\x1b[>27u";
+constexpr std::string_view popKittyFlags = "\x1b[<u";
 constexpr std::string_view resetCursorAndAttributes = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+// A terminal that has not answered the start-up queries by then is taken as a legacy one.
+constexpr MonoMicros queryAnswerTime = 200'000;
 
 MonoMicros microsOf(const timespec& time) {
   return static_cast<MonoMicros>(time.tv_sec) * 1'000'000 + time.tv_nsec / 1000;
+}
+
+timespec timespecOf(MonoMicros micros) {
+  return timespec{static_cast<time_t>(micros / 1'000'000),
+                  static_cast<long>(micros % 1'000'000) * 1000};
+}
+
+TerminalSize terminalSize(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  return TerminalSize{size.ws_row, size.ws_col};
+}
+
+void drain(int fd) {
+  char bytes[64];
+  while (::read(fd, bytes, sizeof bytes) > 0) {
+  }
 }
 
 }  // namespace
@@ -38,21 +68,21 @@ bool TerminalHost::haveTerminal() { return ::isatty(0) == 1 && ::isatty(1) == 1;
 TerminalHost::TerminalHost() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-    noticeRead_ = fds[0];
-    noticeWrite_ = fds[1];
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
   }
-  termios original{};
-  tcgetattr(inputFd_, &original);
-  rememberTerminalSettings(outputFd_, original);
-  installTerminalSignalHandlers(noticeWrite_);
+  tcgetattr(inputFd_, &original_);
+  rememberTerminal(inputFd_, outputFd_, original_);
+  installTerminalSignalHandlers(wakeWrite_);
   enterRawMode();
+  size_ = terminalSize(outputFd_);
+  askForKittyProtocol();
 }
 
 TerminalHost::~TerminalHost() { restoreTerminal(); }
 
 void TerminalHost::enterRawMode() {
-  termios raw{};
-  tcgetattr(inputFd_, &raw);
+  termios raw = original_;
   // No echo, no line editing, no signals or flow control from keys, no CR/NL translation.
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON |
                                         IXOFF | PARMRK);
@@ -62,89 +92,125 @@ void TerminalHost::enterRawMode() {
   // Reads never wait: the host polls before it reads.
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(inputFd_, TCSANOW, &raw);
+  while (tcsetattr(inputFd_, TCSANOW, &raw) != 0 && errno == EINTR) {
+  }
+}
+
+void TerminalHost::askForKittyProtocol() {
+  std::string queries(kittyFlagsQuery);
+  queries += deviceAttributesQuery;
+  send(queries);
+  // Keys typed meanwhile are decoded and kept for the first takeInput.
+  const MonoMicros deadline = monotonicNow() + queryAnswerTime;
+  while (!decoder_.deviceAttributesReplied()) {
+    const MonoMicros left = deadline - monotonicNow();
+    if (left <= 0) break;
+    pollfd input{inputFd_, POLLIN, 0};
+    const timespec timeout = timespecOf(left);
+    if (::ppoll(&input, 1, &timeout, nullptr) > 0) readAvailable();
+  }
+  kittyProtocol_ = decoder_.kittyFlagsReplied();
 }
 
 void TerminalHost::enterScreen() {
-  // Entered at the first drawing, so the old contents stay visible until then.
-  send(enterAlternateScreen);
-  pushTerminalUndo(leaveAlternateScreen);
+  // Entered at the first drawing, so the old contents stay visible until then. The kitty
+  // flags go on the alternate screen's own stack.
+  SignalsHeld held;
+  std::string bytes(enterAlternateScreen);
+  if (kittyProtocol_) bytes += pushKittyFlags;
+  send(bytes);
   pushTerminalUndo(resetCursorAndAttributes);
+  pushTerminalUndo(leaveAlternateScreen);
+  if (kittyProtocol_) pushTerminalUndo(popKittyFlags);
   screenEntered_ = true;
   painter_.forget();
+  requestShown_ = false;
 }
 
 void TerminalHost::present(const CellGrid& cells, const CursorState& cursor) {
-  if (!screenEntered_) enterScreen();
   lastCells_ = cells;
   lastCursor_ = cursor;
-  output_.clear();
-  painter_.paint(cells, cursor, output_);
-  send(output_);
+  handleNotices();
+  if (!screenEntered_) enterScreen();
+  paint();
 }
 
-void TerminalHost::repaint() {
+// Sends the picture: the changed cells (all of them when the terminal's picture is unknown), or
+// the request to enlarge a terminal too small for the grid.
+void TerminalHost::paint() {
+  for (;;) {
+    output_.clear();
+    if (holdsTheGrid(size_)) {
+      painter_.paint(lastCells_, lastCursor_, output_);
+    } else {
+      if (!requestShown_) output_ = sizeRequest(size_);
+      requestShown_ = true;
+      painter_.forget();
+    }
+    if (send(output_)) return;
+    // A stop gave the terminal back part way; running again, it needs the whole picture.
+    takeTerminalBack();
+    painter_.forget();
+    requestShown_ = false;
+  }
+}
+
+// Looks at the signals noted since the last time. Returns whether the whole picture must be
+// drawn again (after a resize or a stop).
+bool TerminalHost::handleNotices() {
+  if (wakeRead_ >= 0) drain(wakeRead_);
+  const SignalNotices notices = takeSignalNotices();
+  if (notices.breakRequested) pending_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
+  if (notices.resumed) takeTerminalBack();
+  if (!notices.resumed && !notices.resized) return false;
+  size_ = terminalSize(outputFd_);
   painter_.forget();
-  present(lastCells_, lastCursor_);
+  requestShown_ = false;
+  return screenEntered_;
+}
+
+void TerminalHost::takeTerminalBack() {
+  SignalsHeld held;
+  const bool givenBack = terminalGivenBack();
+  reclaimTerminal();
+  // Raw mode again even if the terminal was not given back: a stop by SIGSTOP goes unseen, and
+  // the shell may have put its own settings in place meanwhile.
+  enterRawMode();
+  if (givenBack && screenEntered_) enterScreen();
 }
 
 void TerminalHost::ringBell() { send("\a"); }
 
 void TerminalHost::takeInput(std::vector<KeyEvent>& events) {
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {noticeRead_, POLLIN, 0}};
+  if (handleNotices()) paint();
+  readAvailable();
+  for (KeyEvent& event : pending_) events.push_back(std::move(event));
+  pending_.clear();
+}
+
+// Decodes everything the terminal has sent so far into pending_.
+void TerminalHost::readAvailable() {
   char buffer[4096];
   for (;;) {
-    if (::poll(fds, 2, 0) <= 0) return;
-    if (fds[1].revents & POLLIN) takeNotices(events);
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminalGone();
-    if (!(fds[0].revents & POLLIN)) return;
+    pollfd input{inputFd_, POLLIN, 0};
+    const int ready = ::poll(&input, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    if (!(input.revents & POLLIN)) terminalGone();
     const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (count <= 0) terminalGone();
-    decoder_.decode(std::string_view(buffer, static_cast<std::size_t>(count)), events);
-  }
-}
-
-void TerminalHost::takeNotices(std::vector<KeyEvent>& events) {
-  char notices[64];
-  bool resumed = false;
-  bool resized = false;
-  ssize_t count;
-  while ((count = ::read(noticeRead_, notices, sizeof notices)) > 0) {
-    for (ssize_t i = 0; i < count; ++i) {
-      if (notices[i] == breakNotice) events.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
-      if (notices[i] == continueNotice) resumed = true;
-      if (notices[i] == resizeNotice) resized = true;
-    }
-  }
-  if (resumed) {
-    resume();
-  } else if (resized && screenEntered_) {
-    repaint();
-  }
-}
-
-void TerminalHost::resume() {
-  // The stop put the terminal back; take it over again and draw the whole picture.
-  clearTerminalUndo();
-  enterRawMode();
-  if (screenEntered_) {
-    enterScreen();
-    present(lastCells_, lastCursor_);
+    if (count < 0 || (count == 0 && (input.revents & POLLHUP))) terminalGone();
+    if (count == 0) return;
+    decoder_.decode(std::string_view(buffer, static_cast<std::size_t>(count)), pending_);
   }
 }
 
 void TerminalHost::waitForInput(std::optional<MonoMicros> deadline) {
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {noticeRead_, POLLIN, 0}};
+  if (!pending_.empty()) return;
+  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
   timespec timeout{};
-  timespec* timeoutPointer = nullptr;
-  if (deadline) {
-    const MonoMicros left = std::max<MonoMicros>(0, *deadline - monotonicNow());
-    timeout.tv_sec = static_cast<time_t>(left / 1'000'000);
-    timeout.tv_nsec = static_cast<long>(left % 1'000'000) * 1000;
-    timeoutPointer = &timeout;
-  }
-  ::ppoll(fds, 2, timeoutPointer, nullptr);
+  if (deadline) timeout = timespecOf(std::max<MonoMicros>(0, *deadline - monotonicNow()));
+  ::ppoll(fds, 2, deadline ? &timeout : nullptr, nullptr);
 }
 
 MonoMicros TerminalHost::monotonicNow() {
@@ -167,18 +233,22 @@ void TerminalHost::endProcess(int status) {
   std::exit(status);
 }
 
-void TerminalHost::send(std::string_view bytes) {
+// Writes all of `bytes`, in as few writes as the terminal takes. Returns false when a stop gave
+// the terminal back part way: the rest would land on the shell's screen.
+bool TerminalHost::send(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (terminalGivenBack()) return false;
     const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EAGAIN) {
-      pollfd out{outputFd_, POLLOUT, 0};
-      ::poll(&out, 1, -1);
-      continue;
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd output{outputFd_, POLLOUT, 0};
+      ::poll(&output, 1, -1);
+    } else if (written == 0 || errno != EINTR) {
+      terminalGone();
     }
-    if (written <= 0) terminalGone();
-    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
 
 void TerminalHost::terminalGone() {

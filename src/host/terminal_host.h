@@ -1,13 +1,19 @@
 // The host on a real terminal: raw mode, the alternate screen, keys decoded from the terminal's
-// bytes, the bell and the cursor, and the terminal put back on every way out.
+// bytes (the kitty keyboard protocol where the terminal has it), the bell and the cursor, a
+// request to enlarge a terminal too small for the grid, and the terminal put back on every way
+// out.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <termios.h>
 
 #include "host/host.h"
 #include "host/key_decoder.h"
 #include "host/screen_painter.h"
+#include "host/size_request.h"
 
 namespace rt {
 
@@ -31,22 +37,29 @@ class TerminalHost final : public Host {
 
  private:
   void enterRawMode();
+  void askForKittyProtocol();
   void enterScreen();
-  void takeNotices(std::vector<KeyEvent>& events);
-  void resume();
-  void repaint();
-  void send(std::string_view bytes);
+  bool handleNotices();
+  void takeTerminalBack();
+  void paint();
+  void readAvailable();
+  bool send(std::string_view bytes);
   [[noreturn]] void terminalGone();
 
   int inputFd_ = 0;
   int outputFd_ = 1;
-  int noticeRead_ = -1;
-  int noticeWrite_ = -1;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+  termios original_{};
+  bool kittyProtocol_ = false;
   bool screenEntered_ = false;
+  bool requestShown_ = false;
+  TerminalSize size_;
   KeyDecoder decoder_;
   ScreenPainter painter_;
   CellGrid lastCells_;
   CursorState lastCursor_;
+  std::vector<KeyEvent> pending_;  // decoded, not yet taken
   std::string output_;
 };
 

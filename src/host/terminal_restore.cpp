@@ -1,7 +1,7 @@
 #include "host/terminal_restore.h"
 
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include <unistd.h>
@@ -10,17 +10,33 @@ namespace rt {
 
 namespace {
 
+static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need lock-free flags");
+
 // The little state the signal handlers need; nothing else in the program is global.
 struct RestoreState {
-  int fd = -1;
+  int inputFd = -1;
+  int outputFd = -1;
   termios settings{};
-  bool haveSettings = false;
   char undo[256] = {};
   std::size_t undoLength = 0;
-  int notifyFd = -1;
+  std::atomic<bool> givenBack{false};
+  int wakeFd = -1;
+  std::atomic<bool> breakRequested{false};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> resumed{false};
 };
 
 RestoreState restoreState;
+
+constexpr int heldSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int fatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+sigset_t heldSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : heldSignals) sigaddset(&set, signal);
+  return set;
+}
 
 void writeQuietly(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -32,31 +48,9 @@ void writeQuietly(int fd, const char* data, std::size_t length) {
   }
 }
 
-void notify(char notice) {
-  const int savedErrno = errno;
-  if (restoreState.notifyFd >= 0) (void)::write(restoreState.notifyFd, &notice, 1);
-  errno = savedErrno;
-}
-
-void onNotifyingSignal(int signal) {
-  notify(signal == SIGINT ? breakNotice : signal == SIGWINCH ? resizeNotice : continueNotice);
-}
-
-void onFatalSignal(int signal) {
-  restoreTerminal();
-  // The handler was installed to run once: the default action now ends the process.
-  ::raise(signal);
-}
-
-void onStopSignal(int) {
-  const int savedErrno = errno;
-  restoreTerminal();
-  std::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
-  // Continued: the host switches its modes on again when it reads the notice.
-  std::signal(SIGTSTP, onStopSignal);
-  notify(continueNotice);
-  errno = savedErrno;
+void wake() {
+  const char byte = 0;
+  if (restoreState.wakeFd >= 0) (void)::write(restoreState.wakeFd, &byte, 1);
 }
 
 void install(int signal, void (*handler)(int), int flags) {
@@ -67,12 +61,44 @@ void install(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
+void onNoticeSignal(int signal) {
+  const int savedErrno = errno;
+  if (signal == SIGINT) restoreState.breakRequested = true;
+  if (signal == SIGWINCH) restoreState.resized = true;
+  if (signal == SIGCONT) restoreState.resumed = true;
+  wake();
+  errno = savedErrno;
+}
+
+void onFatalSignal(int signal) {
+  restoreTerminal();
+  // Installed to run once and not deferred: the default action now ends the process.
+  ::raise(signal);
+}
+
+void onStopSignal(int) {
+  const int savedErrno = errno;
+  restoreTerminal();
+  // Stop for real: the default action, let through at once.
+  install(SIGTSTP, SIG_DFL, 0);
+  ::raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // Running again, continued or never stopped (an orphaned process group ignores the stop).
+  install(SIGTSTP, onStopSignal, 0);
+  restoreState.resumed = true;
+  wake();
+  errno = savedErrno;
+}
+
 }  // namespace
 
-void rememberTerminalSettings(int fd, const termios& settings) {
-  restoreState.fd = fd;
+void rememberTerminal(int inputFd, int outputFd, const termios& settings) {
+  restoreState.inputFd = inputFd;
+  restoreState.outputFd = outputFd;
   restoreState.settings = settings;
-  restoreState.haveSettings = true;
 }
 
 void pushTerminalUndo(std::string_view bytes) {
@@ -82,24 +108,47 @@ void pushTerminalUndo(std::string_view bytes) {
   restoreState.undoLength += bytes.size();
 }
 
-void clearTerminalUndo() { restoreState.undoLength = 0; }
-
 void restoreTerminal() {
-  if (restoreState.fd < 0) return;
-  writeQuietly(restoreState.fd, restoreState.undo, restoreState.undoLength);
-  // Unread keys are dropped, so that they do not reach the shell as stray text.
-  if (restoreState.haveSettings) tcsetattr(restoreState.fd, TCSAFLUSH, &restoreState.settings);
+  // Held, so that a signal cannot restore a second time in the middle of this one.
+  const sigset_t held = heldSet();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  if (restoreState.inputFd >= 0 && !restoreState.givenBack.exchange(true)) {
+    writeQuietly(restoreState.outputFd, restoreState.undo, restoreState.undoLength);
+    restoreState.undoLength = 0;
+    // Unread keys are dropped, so that they do not reach the shell as stray text.
+    while (tcsetattr(restoreState.inputFd, TCSAFLUSH, &restoreState.settings) != 0 &&
+           errno == EINTR) {
+    }
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void installTerminalSignalHandlers(int notifyFd) {
-  restoreState.notifyFd = notifyFd;
-  install(SIGINT, onNotifyingSignal, SA_RESTART);
-  install(SIGWINCH, onNotifyingSignal, SA_RESTART);
-  install(SIGCONT, onNotifyingSignal, SA_RESTART);
-  install(SIGTSTP, onStopSignal, SA_RESTART);
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    install(signal, onFatalSignal, SA_RESETHAND);
-  }
+bool terminalGivenBack() { return restoreState.givenBack; }
+
+void reclaimTerminal() { restoreState.givenBack = false; }
+
+void installTerminalSignalHandlers(int wakeFd) {
+  restoreState.wakeFd = wakeFd;
+  install(SIGINT, onNoticeSignal, SA_RESTART);
+  install(SIGWINCH, onNoticeSignal, SA_RESTART);
+  install(SIGCONT, onNoticeSignal, SA_RESTART);
+  // Not restarted: a write cut short by a stop must come back, so that the rest of the picture
+  // does not land on the shell's screen.
+  install(SIGTSTP, onStopSignal, 0);
+  for (int signal : fatalSignals) install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
 }
+
+SignalNotices takeSignalNotices() {
+  return SignalNotices{restoreState.breakRequested.exchange(false),
+                       restoreState.resized.exchange(false), restoreState.resumed.exchange(false)};
+}
+
+SignalsHeld::SignalsHeld() {
+  const sigset_t held = heldSet();
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace rt

@@ -8,8 +8,6 @@
 namespace rt::e2e {
 namespace {
 
-const std::string menuText = "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ";
-
 TEST(HelpAndFarewellEndToEnd, HelpScreenThenBackToTheMenu) {
   ReactionSession session;
   ASSERT_TRUE(session.reachMenu()) << session.screenText();

@@ -11,7 +11,6 @@
 namespace rt::e2e {
 namespace {
 
-const std::string menuText = "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ";
 const std::string block = "\u2588";
 
 struct Square {
@@ -126,6 +125,41 @@ TEST(LevelsEndToEnd, Level1MeasuresARealKeyAndReturnsToTheMenu) {
 
 TEST(LevelsEndToEnd, Level2JudgesTheKeyForTheSquaresColour) {
   runLevel("2", "42", "seconds and you pressed the right button! Press a key.", '2');
+}
+
+TEST(LevelsEndToEnd, AShiftPressAsTheLevel2ReactionIsAnotherButton) {
+  // Only a terminal with the kitty keyboard protocol reports a Shift press on its own.
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send("2\r");
+  Square square;
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        square = findSquare(session);
+        return square.row != 0;
+      },
+      15s))
+      << session.screenText();
+  session.waitFor([] { return false; }, 300ms);
+  session.send(shiftPress + shiftRelease);
+  std::optional<std::string> time;
+  Row expected;
+  const bool reported = session.waitFor(
+      [&] {
+        time = reportedTime(session.rowText(20));
+        if (!time) return false;
+        expected = reportRow(
+            "You reacted in " + *time + " seconds, but you pressed another button. Press a key.",
+            '4', square);
+        return session.rowText(20) == expected.text;
+      },
+      5s);
+  ASSERT_TRUE(reported) << "expected:\n" << expected.text << "\n" << session.screenText();
+  EXPECT_EQ(session.rowColors(20), expected.colors);
+  // The Shift press put nothing in the buffer: the report waits for a key.
+  EXPECT_FALSE(session.waitForRow(20, "", 300ms));
+  session.send(kittyKey(' ', 1, 1, ' '));
+  EXPECT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
 }
 
 }  // namespace

@@ -9,18 +9,16 @@
 namespace rt::e2e {
 namespace {
 
-const std::string menuText = "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ";
 const std::string menuColors =
     "22222.4.22.22222.4.2222.22.22222.4.2222.22.422222.22.4222222." + std::string(19, '.');
 
 TEST(MenuEndToEnd, BannerAndMenuLineInTheirCellsAndColours) {
   ReactionSession session;
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
-  EXPECT_EQ(session.rowText(1),
-            std::string(34, ' ') + "VORNEXSOFT" + std::string(26, ' ') + "v24.02.98 ");
+  EXPECT_EQ(session.rowText(1), bannerRow1);
   EXPECT_EQ(session.rowColors(1),
             std::string(34, '.') + "2222221111" + std::string(26, '.') + "444444444.");
-  EXPECT_EQ(session.rowText(2), std::string(33, ' ') + "Reaction Test" + std::string(34, ' '));
+  EXPECT_EQ(session.rowText(2), bannerRow2);
   EXPECT_EQ(session.rowColors(2), std::string(33, '.') + "kkkkkkkk.kkkk" + std::string(34, '.'));
   EXPECT_EQ(session.rowText(5), menuText + std::string(19, ' '));
   EXPECT_EQ(session.rowColors(5), menuColors);
@@ -89,11 +87,6 @@ TEST(MenuEndToEnd, UnknownSequencesAndNulBytesBreakNothing) {
   ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);
-}
-
-TEST(MenuEndToEnd, WithoutATerminalItSaysSoAndExitsWithStatus1) {
-  const std::string command = std::string(REACTION_TEST_BINARY) + " </dev/null >/dev/null 2>&1";
-  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
 }
 
 }  // namespace

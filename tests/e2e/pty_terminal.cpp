@@ -365,7 +365,8 @@ void PtyTerminal::applyCsi(std::string_view params, std::string_view intermediat
 void PtyTerminal::onEmulatorOutput(const char* bytes, std::size_t length, void* self) {
   // Queued rather than written here: this runs inside vterm_input_write, and the queue keeps
   // replies in the order the queries came.
-  static_cast<PtyTerminal*>(self)->pendingInput_.append(bytes, length);
+  auto* terminal = static_cast<PtyTerminal*>(self);
+  if (!terminal->options_.answerNoQuery) terminal->pendingInput_.append(bytes, length);
 }
 
 int PtyTerminal::onBell(void* self) {
@@ -379,7 +380,9 @@ int PtyTerminal::onUnhandledCsi(const char* leader, const long args[], int argCo
   const bool kittyQuery = command == 'u' && leader != nullptr && std::string_view(leader) == "?" &&
                           (intermediates == nullptr || *intermediates == '\0') && argCount == 1 &&
                           CSI_ARG_IS_MISSING(args[0]);
-  if (!kittyQuery || !terminal->options_.answerKittyQuery) return 0;
+  if (!kittyQuery || !terminal->options_.answerKittyQuery || terminal->options_.answerNoQuery) {
+    return 0;
+  }
   // libvterm ignores this query; answering from inside its parser puts the reply ahead of the
   // DA reply to a `CSI c` that follows, as the program expects.
   terminal->pendingInput_ += "\x1b[?0u";
@@ -430,6 +433,12 @@ void PtyTerminal::resize(int rows, int columns) {
   columns_ = columns;
   const winsize size = windowSize(rows, columns);
   if (ioctl(master_, TIOCSWINSZ, &size) != 0) throwErrno("TIOCSWINSZ");
+}
+
+pid_t PtyTerminal::foregroundProcessGroup() const {
+  const pid_t group = tcgetpgrp(master_);
+  if (group < 0) throwErrno("tcgetpgrp");
+  return group;
 }
 
 termios PtyTerminal::slaveTermios() const {

@@ -36,6 +36,9 @@ struct Options {
   // When set, a `CSI ? u` query is answered with `CSI ? 0 u` (ahead of any later DA reply), as a
   // terminal with the kitty keyboard protocol does. Otherwise it goes unanswered.
   bool answerKittyQuery = false;
+  // When set, the terminal answers no query at all, not even the device attributes: a terminal
+  // that a program can only wait for.
+  bool answerNoQuery = false;
   std::string term = "xterm-256color";  // TERM for the child
 };
 
@@ -85,6 +88,9 @@ class PtyTerminal {
   // Changes the window size; the kernel delivers SIGWINCH to the program if the size differs.
   void resize(int rows, int columns);
   pid_t pid() const { return pid_; }
+  // The terminal's foreground process group, the one a terminal's Ctrl-Z would stop: the
+  // program's own unless a job-control shell started it in a group of its own.
+  pid_t foregroundProcessGroup() const;
 
   // Settings of the pty right before the program started, and now (frozen at exit).
   const termios& initialTermios() const { return initialTermios_; }

@@ -156,6 +156,30 @@ TEST(PtyTerminalTest, LeavesKittyQueryUnansweredByDefault) {
   EXPECT_EQ(t.rowText(1).substr(0, 14), "reply:E[?1;2c ");
 }
 
+TEST(PtyTerminalTest, ReportsTheForegroundProcessGroup) {
+  PtyTerminal alone = shell("echo ready; sleep 100");
+  ASSERT_TRUE(alone.waitForText(1, 1, "ready", kTimeout)) << alone.screenText();
+  EXPECT_EQ(alone.foregroundProcessGroup(), alone.pid());
+
+  // With job control the shell runs each job in a process group of its own.
+  PtyTerminal job = shell("set -m; sh -c 'echo ready; sleep 100'");
+  ASSERT_TRUE(job.waitForText(1, 1, "ready", kTimeout)) << job.screenText();
+  EXPECT_NE(job.foregroundProcessGroup(), job.pid());
+}
+
+TEST(PtyTerminalTest, AnswersNoQueryWhenToldSo) {
+  Options options;
+  options.answerKittyQuery = true;
+  options.answerNoQuery = true;
+  PtyTerminal t = shell(R"(stty raw -echo; printf '\033[?u\033[c'; sleep 0.2; printf 'x\r\n' >&2;)"
+                        R"( printf 'reply:'; dd bs=1 count=1 2>/dev/null | tr '\033' E)",
+                        options);
+  ASSERT_TRUE(t.waitForText(1, 1, "x", kTimeout)) << t.screenText();
+  t.send("k");  // the first byte the script reads is the key, not a reply
+  ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
+  EXPECT_EQ(t.rowText(2).substr(0, 8), "reply:k ");
+}
+
 TEST(PtyTerminalTest, DestructorEndsARunningProgram) {
   pid_t pid = 0;
   {

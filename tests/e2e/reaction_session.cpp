@@ -1,5 +1,8 @@
 #include "e2e/reaction_session.h"
 
+#include <functional>
+#include <string_view>
+
 namespace rt::e2e {
 
 namespace {
@@ -21,21 +24,49 @@ std::string padded(const std::string& text, int columns) {
 
 }  // namespace
 
+std::string kittyKey(int code, int modifiers, int event, int text) {
+  std::string report = "\x1b[" + std::to_string(code);
+  if (modifiers != 1 || event != 1 || text != 0) report += ';' + std::to_string(modifiers);
+  if (event != 1) report += ':' + std::to_string(event);
+  if (text != 0) report += ';' + std::to_string(text);
+  return report + 'u';
+}
+
 ReactionSession::ReactionSession(Options options) : PtyTerminal({REACTION_TEST_BINARY}, options) {}
 
-bool ReactionSession::reachMenu() {
-  const auto banner = [this](int row, int column, const char* text) {
-    if (!waitForText(row, column, text, 5s)) return false;
-    send(f1Key);
-    return true;
+ReactionSession::ReactionSession(const std::string& shellCommand, Options options)
+    : PtyTerminal({"/bin/sh", "-c", shellCommand, REACTION_TEST_BINARY}, options) {}
+
+bool ReactionSession::reachMenu(const std::string& pauseKey,
+                                std::chrono::milliseconds stepTimeout) {
+  // A picture shows just before its pause begins, and a key that is already waiting when a
+  // pause begins does not end it; so, as a person would, the key goes again and again until the
+  // next picture comes. Before the first picture nothing shows when the pause has begun; the
+  // key goes once the program has asked its start-up queries (in raw mode, so the terminal
+  // echoes nothing).
+  const auto pressUntil = [&](const std::function<bool()>& shown) {
+    return waitFor(
+        [&] {
+          if (shown()) return true;
+          if (output().find("\x1b[?u\x1b[c") != std::string::npos) send(pauseKey);
+          return false;
+        },
+        stepTimeout);
   };
-  // The first pause shows the old screen; the clear comes with the alternate screen.
-  if (!waitFor([this] { return altScreenActive(); }, 5s)) return false;
-  send(f1Key);
-  return banner(1, 35, "VORNEX") && banner(1, 41, "SOFT") && banner(1, 71, "v24.02.98") &&
-         waitForText(5, 1, "Level 1 or Level 2", 8s) &&
-         waitFor([this] { return cursorVisible() && cursorRow() == 5 && cursorColumn() == 62; },
-                 5s);
+  const auto text = [&](int row, int column, std::string_view expected) {
+    return [=, this] {
+      std::string shown;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        shown += cell(row, column + static_cast<int>(i)).text;
+      }
+      return shown == expected;
+    };
+  };
+  return pressUntil([this] { return altScreenActive(); }) && pressUntil(text(1, 35, "VORNEX")) &&
+         pressUntil(text(1, 41, "SOFT")) && pressUntil(text(1, 71, "v24.02.98")) &&
+         pressUntil(text(5, 1, "Level 1 or Level 2")) &&
+         waitFor([this] { return cursorVisible() && cursorRow() == 5 && cursorColumn() >= 62; },
+                 stepTimeout);
 }
 
 std::string ReactionSession::rowColors(int row) const {
@@ -47,6 +78,12 @@ std::string ReactionSession::rowColors(int row) const {
     colors += c.text == " " || c.text.empty() ? '.' : color < 0 ? '?' : digits[color];
   }
   return colors;
+}
+
+std::vector<std::string> ReactionSession::allRows() const {
+  std::vector<std::string> all;
+  for (int row = 1; row <= PtyTerminal::rows(); ++row) all.push_back(rowText(row));
+  return all;
 }
 
 bool ReactionSession::waitForRow(int row, const std::string& text,

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "e2e/pty_terminal.h"
 
@@ -11,18 +12,40 @@ namespace rt::e2e {
 using namespace std::chrono_literals;
 
 inline const std::string f1Key = "\x1bOP";  // the line editor ignores it: ends a pause harmlessly
+inline const std::string menuText = "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ";
+inline const std::string bannerRow1 =
+    std::string(34, ' ') + "VORNEXSOFT" + std::string(26, ' ') + "v24.02.98 ";
+inline const std::string bannerRow2 = std::string(33, ' ') + "Reaction Test" + std::string(34, ' ');
+
+// kitty keyboard protocol: a key report `CSI code ; modifiers : event ; text u` (event 1
+// press, 2 repeat, 3 release; modifiers 1 + shift 1, alt 2, ctrl 4).
+std::string kittyKey(int code, int modifiers = 1, int event = 1, int text = 0);
+inline const std::string shiftPress = kittyKey(57441, 2);
+inline const std::string shiftRelease = kittyKey(57441, 1, 3);
+
+inline Options kittyTerminal() {
+  Options options;
+  options.answerKittyQuery = true;
+  return options;
+}
 
 class ReactionSession : public PtyTerminal {
  public:
   explicit ReactionSession(Options options = {});
+  // Runs the program through a shell command line in which REACTION_TEST_BINARY stands for
+  // "$0", e.g. {"set -m; \"$0\""} for a shell with job control.
+  ReactionSession(const std::string& shellCommand, Options options);
 
-  // Goes through the start-up banner, ending each pause with F1 once its picture is there, and
-  // returns when the menu waits for input on row 5.
-  bool reachMenu();
+  // Goes through the start-up banner, ending each pause by pressing `pauseKey` until the next
+  // picture is there, and returns when the menu waits for input on row 5 (after any keys typed
+  // ahead). Each picture must come within `stepTimeout` of the one before.
+  bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
   // The row's colours as console colour numbers in base 32, "." for a blank cell.
   std::string rowColors(int row) const;
   // Waits until the row reads `text` in full (padded with blanks to the width).
   bool waitForRow(int row, const std::string& text, std::chrono::milliseconds timeout = 5s);
+  // The rows as they are now, to compare with later.
+  std::vector<std::string> allRows() const;
 };
 
 }  // namespace rt::e2e

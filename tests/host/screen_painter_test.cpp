@@ -2,33 +2,15 @@
 #include "host/screen_painter.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
-#include <memory>
 #include <string>
+
+#include "host/emulator.h"
 
 namespace rt {
 namespace {
 
-// A terminal emulator fed directly with the painter's bytes.
-class Emulator {
- public:
-  Emulator() : vt_(vterm_new(25, 80), vterm_free) {
-    vterm_set_utf8(vt_.get(), 1);
-    screen_ = vterm_obtain_screen(vt_.get());
-    vterm_screen_reset(screen_, 1);
-  }
-  void feed(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
-  VTermScreenCell cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
-
- private:
-  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
-  VTermScreen* screen_;
-};
+using test::Emulator;
 
 TEST(ScreenPainter, EveryColourLandsOnTheTerminalsPalette) {
   // PC colour n in column n + 1: black, blue, green, cyan, red, magenta, brown, light grey,

@@ -1,0 +1,24 @@
+// What a terminal too small for the 80x25 grid shows instead: a short request, centred, to
+// enlarge it, with the size it has now.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct TerminalSize {
+  int rows = 0;  // 0: unknown
+  int columns = 0;
+  bool operator==(const TerminalSize&) const = default;
+};
+
+// An unknown size counts as large enough: the grid is drawn at the top left.
+bool holdsTheGrid(TerminalSize size);
+
+// The request's lines, wrapped at blanks to the terminal's width.
+std::vector<std::string> sizeRequestLines(TerminalSize size);
+// The bytes that clear the terminal and show the request in its middle, cursor hidden.
+std::string sizeRequest(TerminalSize size);
+
+}  // namespace rt

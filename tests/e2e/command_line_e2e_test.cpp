@@ -1,0 +1,126 @@
+// The program as a command: its arguments, and what it does without a terminal.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/reaction_session.h"
+
+namespace rt::e2e {
+namespace {
+
+struct Finished {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, count);
+  return text;
+}
+
+// Runs the binary with these arguments, standard input from /dev/null and its output captured.
+Finished runWithoutTerminal(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {REACTION_TEST_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  int out[2];
+  int err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  // The outputs are short: reading one after the other cannot fill the other pipe.
+  Finished finished{-1, readAll(out[0]), readAll(err[0])};
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return finished;
+}
+
+const std::string noTerminal =
+    "reaction-test: needs an interactive terminal on standard input and output\n";
+
+TEST(CommandLine, ArgumentsAndTheirAnswers) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string outStart;  // the start of standard output
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: reaction-test [--help | --version]\nA reaction-time tester", ""},
+      {{"--version"}, 0, "reaction-test v24.02.98\n", ""},
+      {{"-h"}, 2, "", "reaction-test: unknown argument '-h' (try --help)\n"},
+      {{"1"}, 2, "", "reaction-test: unknown argument '1' (try --help)\n"},
+      {{""}, 2, "", "reaction-test: unknown argument '' (try --help)\n"},
+      {{"--version", "--help"},
+       2,
+       "",
+       "reaction-test: unexpected argument '--help' after --version (try --help)\n"},
+      {{}, 1, "", noTerminal},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.arguments.empty() ? "no arguments" : c.arguments[0];
+    const Finished finished = runWithoutTerminal(c.arguments);
+    EXPECT_EQ(finished.status, c.status) << name;
+    EXPECT_EQ(finished.out.substr(0, c.outStart.size()), c.outStart) << name;
+    EXPECT_EQ(finished.out.empty(), c.outStart.empty()) << name << ": " << finished.out;
+    EXPECT_EQ(finished.err, c.err) << name;
+  }
+}
+
+TEST(CommandLine, TheHelpNamesTheKeysAndTheLevels) {
+  const std::string help = runWithoutTerminal({"--help"}).out;
+  for (const char* line :
+       {"type 1, 2 or 3 and Enter", "H for help, Q to quit", "Ctrl-C", "Level 1: press any key",
+        "Level 2: press A for a red square", "Level 3: press the key shown", "--version"}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+}
+
+// Half a terminal is no terminal: the program says so on standard error and leaves the terminal
+// alone, without a single byte of its own on it.
+TEST(CommandLine, WithoutATerminalOnBothSidesItSaysSoAndTouchesNothing) {
+  const std::string output = "/tmp/reaction-test-output-" + std::to_string(getpid());
+  const std::string redirects[] = {"< /dev/null", "> " + output, "< /dev/null > " + output,
+                                   "< /dev/zero"};
+  for (const std::string& redirect : redirects) {
+    unlink(output.c_str());
+    PtyTerminal terminal({"/bin/sh", "-c", "exec \"$0\" " + redirect, REACTION_TEST_BINARY});
+    EXPECT_EQ(terminal.waitExit(10s), 1) << redirect;
+    // Standard error is the terminal, which turns the newline into CR LF.
+    EXPECT_EQ(terminal.output(), noTerminal.substr(0, noTerminal.size() - 1) + "\r\n") << redirect;
+    EXPECT_TRUE(sameTermios(terminal.initialTermios(), terminal.slaveTermios())) << redirect;
+    EXPECT_FALSE(terminal.altScreenActive()) << redirect;
+    const int file = open(output.c_str(), O_RDONLY);
+    if (file >= 0) {
+      EXPECT_EQ(readAll(file), "") << redirect;
+      close(file);
+    }
+  }
+  unlink(output.c_str());
+}
+
+}  // namespace
+}  // namespace rt::e2e

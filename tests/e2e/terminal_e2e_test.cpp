@@ -1,0 +1,257 @@
+// The terminal host in front of a real terminal: the kitty keyboard protocol, resizes, stops and
+// signals, and the terminal put back after every way out.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/reaction_session.h"
+
+namespace rt::e2e {
+namespace {
+
+const std::string enterAlternate = "\x1b[?1049h";
+const std::string leaveAlternate = "\x1b[?1049l";
+const std::string pushKitty = "\x1b[>27u";
+const std::string popKitty = "\x1b[<u";
+const std::string resetCursorAndAttributes = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+std::string blankRow(int columns = 80) {
+  return std::string(static_cast<std::size_t>(columns), ' ');
+}
+
+std::string padded(const std::string& text, int columns = 80) {
+  std::string row = text;
+  row.resize(static_cast<std::size_t>(columns), ' ');
+  return row;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+// The menu screen with `typed` in the input: banner, menu row, blank rows, the cursor after it.
+void expectMenuScreen(const ReactionSession& session, const std::string& typed) {
+  EXPECT_EQ(session.rowText(1), bannerRow1);
+  EXPECT_EQ(session.rowText(2), bannerRow2);
+  EXPECT_EQ(session.rowText(5), padded(menuText + typed));
+  for (int row : {3, 4, 6, 7, 24, 25}) EXPECT_EQ(session.rowText(row), blankRow()) << row;
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_EQ(session.cursorRow(), 5);
+  EXPECT_EQ(session.cursorColumn(), 62 + static_cast<int>(typed.size()));
+}
+
+// Each picture of the start-up must follow its Shift press within 0.7 s, less than the shortest
+// of the banner's own pauses (1 s): a press that did not end its pause fails the step.
+TEST(TerminalEndToEnd, KittyShiftPressesEndTheStartUpPausesAndLeaveTheMenuInputEmpty) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu(shiftPress + shiftRelease, 700ms)) << session.screenText();
+  expectMenuScreen(session, "");
+  session.send(kittyKey('x', 1, 1, 'x') + kittyKey('x', 1, 3));
+  EXPECT_TRUE(session.waitForRow(5, menuText + "x")) << session.screenText();
+  EXPECT_EQ(session.bellCount(), 0);
+}
+
+TEST(TerminalEndToEnd, KittyTextKeysTypeAsOnThePcKeyboard) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  // Shift-A from its text, a repeat of b, Ctrl-Left to the start of the word, then Del.
+  session.send(shiftPress + kittyKey('a', 2, 1, 'A') + shiftRelease + kittyKey('b', 1, 1, 'b') +
+               kittyKey('b', 1, 2, 'b') + kittyKey('b', 1, 3) + "\x1b[1;5D" + "\x1b[3~");
+  EXPECT_TRUE(session.waitForRow(5, menuText + "bb")) << session.screenText();
+  EXPECT_EQ(session.cursorColumn(), 62);
+}
+
+// Keys typed while the program waits for the answers to its start-up queries are kept.
+TEST(TerminalEndToEnd, ATerminalThatAnswersNoQueryIsTakenAsLegacyAndKeysTypedMeanwhileCount) {
+  Options options = kittyTerminal();
+  options.answerNoQuery = true;
+  ReactionSession session(options);
+  ASSERT_TRUE(session.waitFor(
+      [&] { return session.output().find("\x1b[?u\x1b[c") != std::string::npos; }, 5s));
+  session.send("ab");
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  expectMenuScreen(session, "ab");
+  EXPECT_EQ(count(session.output(), pushKitty), 0u);
+}
+
+struct WayOut {
+  const char* name;
+  std::function<void(ReactionSession&)> leave;
+  std::optional<int> status;
+  int signal;
+};
+
+const WayOut waysOut[] = {
+    {"Ctrl-C and a key",
+     [](ReactionSession& session) {
+       session.send("\x03");
+       ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system"));
+       session.send("x");
+     },
+     0, 0},
+    {"SIGTERM", [](ReactionSession& session) { kill(session.pid(), SIGTERM); }, std::nullopt,
+     SIGTERM},
+    {"SIGHUP", [](ReactionSession& session) { kill(session.pid(), SIGHUP); }, std::nullopt, SIGHUP},
+    {"a crash (SIGSEGV)", [](ReactionSession& session) { kill(session.pid(), SIGSEGV); },
+     std::nullopt, SIGSEGV},
+    {"an abort (SIGABRT)", [](ReactionSession& session) { kill(session.pid(), SIGABRT); },
+     std::nullopt, SIGABRT},
+};
+
+// The settings, the cursor and the main screen as they were; nothing of the program's picture
+// on the main screen.
+void expectPutBack(const ReactionSession& session, const char* name) {
+  EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios())) << name;
+  EXPECT_FALSE(session.altScreenActive()) << name;
+  EXPECT_TRUE(session.cursorVisible()) << name;
+  EXPECT_EQ(session.cursorStyle(), 0) << name;
+  EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << name;
+  EXPECT_EQ(session.screenText().find("Level"), std::string::npos) << name;
+}
+
+TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsBeforeLeavingTheAlternateScreen) {
+  for (const WayOut& way : waysOut) {
+    ReactionSession session(kittyTerminal());
+    ASSERT_TRUE(session.reachMenu()) << way.name << "\n" << session.screenText();
+    session.send("12");
+    ASSERT_TRUE(session.waitForRow(5, menuText + "12")) << way.name;
+    way.leave(session);
+    EXPECT_EQ(session.waitExit(10s), way.status) << way.name;
+    EXPECT_EQ(session.exitSignal(), way.signal) << way.name;
+    const std::string& out = session.output();
+    // Pushed once, inside the alternate screen; popped once, last, before leaving it.
+    EXPECT_EQ(count(out, pushKitty), 1u) << way.name;
+    EXPECT_EQ(count(out, popKitty), 1u) << way.name;
+    EXPECT_LT(out.find(enterAlternate), out.find(pushKitty)) << way.name;
+    EXPECT_TRUE(out.ends_with(popKitty + leaveAlternate + resetCursorAndAttributes)) << way.name;
+    expectPutBack(session, way.name);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
+  }
+}
+
+TEST(TerminalEndToEnd, ATerminalWithoutTheKittyProtocolGetsNoFlagsAndIsPutBackToo) {
+  for (const WayOut& way : waysOut) {
+    ReactionSession session;
+    ASSERT_TRUE(session.reachMenu()) << way.name << "\n" << session.screenText();
+    way.leave(session);
+    EXPECT_EQ(session.waitExit(10s), way.status) << way.name;
+    EXPECT_EQ(session.exitSignal(), way.signal) << way.name;
+    EXPECT_EQ(count(session.output(), "\x1b[>"), 0u) << way.name;
+    EXPECT_EQ(count(session.output(), "\x1b[<"), 0u) << way.name;
+    EXPECT_TRUE(session.output().ends_with(leaveAlternate + resetCursorAndAttributes)) << way.name;
+    expectPutBack(session, way.name);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
+  }
+}
+
+const std::vector<std::string> requestAt60x20 = [] {
+  std::vector<std::string> rows(20, blankRow(60));
+  rows[9] = padded("       Please enlarge the terminal to at least 80x25.", 60);
+  rows[10] = padded("                      It is now 60x20.", 60);
+  return rows;
+}();
+
+TEST(TerminalEndToEnd, ASmallTerminalShowsTheRequestAndGrowingBackDrawsTheWholeScreen) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send("12");
+  ASSERT_TRUE(session.waitForRow(5, menuText + "12"));
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitFor([&] { return session.allRows() == requestAt60x20; }, 5s))
+      << session.screenText();
+  EXPECT_FALSE(session.cursorVisible());
+  // Typing goes on while the request shows; nothing is lost.
+  session.send("3");
+  session.resize(30, 100);
+  ASSERT_TRUE(session.waitForRow(5, menuText + "123")) << session.screenText();
+  // A larger terminal shows the grid at the top left.
+  EXPECT_EQ(session.rowText(1), padded(bannerRow1, 100));
+  for (int row = 26; row <= 30; ++row) EXPECT_EQ(session.rowText(row), blankRow(100)) << row;
+  session.resize(25, 80);
+  ASSERT_TRUE(session.waitForRow(1, bannerRow1)) << session.screenText();
+  expectMenuScreen(session, "123");
+}
+
+TEST(TerminalEndToEnd, AResizeDuringTheStartUpLosesNothing) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.waitForText(1, 35, "VORNEX", 5s)) << session.screenText();
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitFor([&] { return session.allRows() == requestAt60x20; }, 5s))
+      << session.screenText();
+  session.resize(25, 80);
+  // The banner goes on by its own pauses and the menu comes, whole.
+  ASSERT_TRUE(session.waitForRow(5, menuText, 10s)) << session.screenText();
+  ASSERT_TRUE(session.waitFor([&] { return session.cursorVisible(); }, 5s));
+  expectMenuScreen(session, "");
+}
+
+// Started by a shell with job control, as from a prompt: the stop hands the terminal back to the
+// shell, `fg` gives it to the program again.
+TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndFgBringsTheWholeScreenBack) {
+  ReactionSession session("set -m; \"$0\"; read line; fg", kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send("ab");
+  ASSERT_TRUE(session.waitForRow(5, menuText + "ab"));
+  const std::vector<std::string> before = session.allRows();
+  ASSERT_NE(session.foregroundProcessGroup(), session.pid());
+  kill(-session.foregroundProcessGroup(), SIGTSTP);
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        return !session.altScreenActive() &&
+               sameTermios(session.initialTermios(), session.slaveTermios());
+      },
+      5s))
+      << session.screenText();
+  EXPECT_EQ(count(session.output(), popKitty), 1u);
+  expectPutBack(session, "stopped");
+  session.send("\r");  // the shell's `read`, then `fg`
+  ASSERT_TRUE(
+      session.waitFor([&] { return session.altScreenActive() && session.allRows() == before; }, 5s))
+      << session.screenText();
+  expectMenuScreen(session, "ab");
+  EXPECT_EQ(count(session.output(), pushKitty), 2u);
+  EXPECT_FALSE(session.slaveTermios().c_lflag & ICANON);
+  session.send("c\x03");
+  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  EXPECT_EQ(session.rowText(5), padded(menuText + "abc*Break*"));
+  session.send("x");
+  EXPECT_EQ(session.waitExit(10s), 0);
+  expectPutBack(session, "after fg");
+}
+
+// A program that is its own session, as in a terminal window started with it, cannot be
+// stopped (nobody could continue it): it must take the terminal back at once.
+TEST(TerminalEndToEnd, AStopThatCannotStopTakesTheTerminalBackAtOnce) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send("ab");
+  ASSERT_TRUE(session.waitForRow(5, menuText + "ab"));
+  kill(session.pid(), SIGTSTP);
+  ASSERT_TRUE(session.waitFor([&] { return count(session.output(), pushKitty) == 2; }, 5s))
+      << session.screenText();
+  session.send("c");
+  ASSERT_TRUE(session.waitForRow(5, menuText + "abc")) << session.screenText();
+  expectMenuScreen(session, "abc");
+  EXPECT_TRUE(session.altScreenActive());
+  EXPECT_FALSE(session.slaveTermios().c_lflag & ICANON);
+}
+
+TEST(TerminalEndToEnd, CtrlZIsAnOrdinaryKey) {
+  ReactionSession session;
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send("\x1a");
+  ASSERT_TRUE(session.waitForRow(5, menuText + "\u2192")) << session.screenText();
+  EXPECT_FALSE(session.hasExited());
+}
+
+}  // namespace
+}  // namespace rt::e2e

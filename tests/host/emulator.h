@@ -1,0 +1,42 @@
+// A terminal emulator fed directly with a host's bytes, for tests that read back what a
+// terminal would show.
+#pragma once
+
+#include <vterm.h>
+
+#include <memory>
+#include <string>
+
+namespace rt::test {
+
+class Emulator {
+ public:
+  explicit Emulator(int rows = 25, int columns = 80)
+      : vt_(vterm_new(rows, columns), vterm_free), columns_(columns) {
+    vterm_set_utf8(vt_.get(), 1);
+    screen_ = vterm_obtain_screen(vt_.get());
+    vterm_screen_reset(screen_, 1);
+  }
+  void feed(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+  VTermScreenCell cell(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+  }
+  // The row's characters, ASCII only ("?" for anything else), blanks for empty cells.
+  std::string rowText(int row) const {
+    std::string text;
+    for (int column = 1; column <= columns_; ++column) {
+      const std::uint32_t c = cell(row, column).chars[0];
+      text += c == 0 ? ' ' : c < 128 ? static_cast<char>(c) : '?';
+    }
+    return text;
+  }
+
+ private:
+  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+  VTermScreen* screen_;
+  int columns_;
+};
+
+}  // namespace rt::test
