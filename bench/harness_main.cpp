@@ -44,6 +44,12 @@ void measureAccuracy(const std::string& binary, int runs) {
       error.push_back(std::fabs(run->reportedMs - run->harnessMs));
       signedError += run->reportedMs - run->harnessMs;
       unexplained.push_back(std::fabs(run->reportedMs - run->perfectMs));
+      if (run->reportedMs != run->perfectMs) {
+        std::printf(
+            "  run %d: reported %.0f ms, a perfect program %.0f ms; the stimulus came "
+            "%.3f ms and the key %.3f ms into their hundredths\n",
+            i, run->reportedMs, run->perfectMs, run->stimulusPhaseMs, run->keyPhaseMs);
+      }
       roundTrip.push_back(run->shiftToStimulusUs);
       readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
     }
@@ -100,16 +106,31 @@ double cpuPercentOver(pid_t pid, std::chrono::milliseconds span, PtyProcess& pro
   return (cpuSeconds(pid) - before) / (span.count() / 1000.0) * 100.0;
 }
 
+void measureStartUp(const std::string& binary) {
+  // The first pause ends at a Shift press; pressing every 2 ms finds its start.
+  const Clock::time_point started = Clock::now();
+  PtyProcess process({binary}, true);
+  if (process.waitFor("\x1b", 0, Clock::now() + 5s) == std::string::npos) return;
+  const Clock::time_point firstBytes = process.arrivalOf(0);
+  std::size_t screen = std::string::npos;
+  for (int i = 0; i < 1000 && screen == std::string::npos; ++i) {
+    process.send(shiftPress);
+    screen = process.waitFor("\x1b[?1049h", 0, Clock::now() + 2ms);
+  }
+  std::printf("  start -> first bytes (the keyboard query)     %8.3f ms\n",
+              std::chrono::duration<double, std::milli>(firstBytes - started).count());
+  if (screen != std::string::npos) {
+    std::printf(
+        "  start -> first screen, first pause cut short  %8.3f ms\n",
+        std::chrono::duration<double, std::milli>(process.arrivalOf(screen - 1) - started).count());
+  }
+}
+
 void measureCostAtRest(const std::string& binary) {
   std::printf("Cost at rest:\n");
-  const Clock::time_point started = Clock::now();
+  measureStartUp(binary);
   ReactionDriver driver(binary);
   PtyProcess& process = driver.process();
-  const std::size_t first = process.waitFor("\x1b", 0, Clock::now() + 5s);
-  if (first != std::string::npos) {
-    std::printf("  start -> first bytes written                %8.3f ms\n",
-                std::chrono::duration<double, std::milli>(process.arrivalOf(0) - started).count());
-  }
   const pid_t pid = process.pid();
   std::printf("  CPU over the start-up pauses (8 s)            %8.3f %% of one core\n",
               cpuPercentOver(pid, 8s, process));

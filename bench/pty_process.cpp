@@ -76,9 +76,14 @@ void PtyProcess::answerQueries(std::size_t from) {
   // Keyboard protocol query first, then device attributes: answered in the order asked.
   std::size_t at = std::max(queriesScanned_, from > 4 ? from - 4 : 0);
   while ((at = output_.find("\x1b[", at)) != std::string::npos) {
-    if (at + 4 > output_.size()) break;  // too short to tell yet: look again after the next read
-    if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) send("\x1b[?0u");
-    if (output_.compare(at, 3, "\x1b[c") == 0) send("\x1b[?62;22c");
+    const std::size_t left = output_.size() - at;
+    if (left >= 3 && output_.compare(at, 3, "\x1b[c") == 0) {
+      send("\x1b[?62;22c");
+    } else if (left < 4) {
+      break;  // too short to tell yet: look again after the next read
+    } else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) {
+      send("\x1b[?0u");
+    }
     at += 2;
     queriesScanned_ = at;
   }

@@ -90,6 +90,8 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   const Clock::time_point keySent = process_.send(answerFor(level, stimulusAt));
   run.harnessMs = std::chrono::duration<double, std::milli>(keySent - seen).count();
   run.perfectMs = perfectReportMs(seenWall, process_.lastSendWall());
+  run.stimulusPhaseMs = std::fmod(seenWall.tv_nsec / 1e6, 10.0);
+  run.keyPhaseMs = std::fmod(process_.lastSendWall().tv_nsec / 1e6, 10.0);
   // The report line is complete when its last piece has come: the leading zero, or for times
   // of a second and more the closing text.
   if (process_.waitFor("Press", stimulusAt, Clock::now() + 5s) == std::string::npos) {

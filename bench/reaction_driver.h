@@ -16,6 +16,10 @@ struct ReactionRun {
   double perfectMs = 0;               // what a perfect program would report for those two moments
   double shiftToStimulusUs = 0;       // round trip: the Shift press out, the stimulus back in
   std::size_t stimulusReadBytes = 0;  // size of the read that brought the stimulus
+  // How far into its hundredth of a second each moment fell: a reading near the start of a
+  // hundredth is where the program's own reading, a little earlier, can fall in the one before.
+  double stimulusPhaseMs = 0;
+  double keyPhaseMs = 0;
 };
 
 class ReactionDriver {

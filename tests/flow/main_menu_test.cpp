@@ -5,12 +5,20 @@
 #include <string>
 
 #include "console/timer_ticks.h"
+#include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
 
 namespace rt {
 namespace {
 
+using test::bannerColors1;
+using test::bannerColors2;
+using test::bannerRow1;
+using test::bannerRow2;
+using test::blankRow;
+using test::menuColors;
+using test::menuRow;
 using test::rowColors;
 using test::rowText;
 using test::rowWith;
@@ -18,16 +26,7 @@ using test::rowWith;
 // Moment of timer tick n in seconds: the pauses of the banner end on ticks 18, 36, 54, 72, 145.
 double tick(int n) { return static_cast<double>(tickTime(0, n)) / 1e6; }
 
-const std::string blankRow(80, ' ');
 const std::string blankColors(80, '.');
-const std::string bannerRow1 = rowWith(35, "VORNEXSOFT");
-const std::string bannerColors1 = std::string(34, '.') + "2222221111" + std::string(36, '.');
-const std::string bannerRow2 = rowWith(34, "Reaction Test");
-const std::string bannerColors2 = std::string(33, '.') + "kkkkkkkk.kkkk" + std::string(34, '.');
-const std::string menuRow =
-    rowWith(1, "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ");
-const std::string menuColors =
-    "22222.4.22.22222.4.2222.22.22222.4.2222.22.422222.22.4222222." + std::string(19, '.');
 
 void expectBlank(const CellGrid& screen) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(screen, row), blankRow) << row;

@@ -11,6 +11,7 @@ namespace rt {
 namespace {
 
 using test::blankColors;
+using test::cheatingNotice;
 using test::Draws;
 using test::inSeconds;
 using test::paint;
@@ -21,8 +22,6 @@ using test::squareColors;
 using test::squareRow;
 
 const std::string blankRow(80, ' ');
-const std::string notice =
-    "NO CHEATING! (Read the Help if you don't know what to do.) Press a key.";
 const std::string noticeColors =
     paint(paint(blankColors(), 1, "NO CHEATING! ", 20), 14,
           "(Read the Help if you don't know what to do.) Press a key.", 4);
@@ -146,7 +145,7 @@ TEST(Level1, AKeyTypedBeforeTheSquareIsTakenAtOnceAndTheNoticeWaitsForAFurtherKe
     EXPECT_EQ(rowText(level.run.screenAt(shownAt - 1e-6), d.row), blankRow);
     EXPECT_EQ(rowText(level.run.screenAt(shownAt), d.row), squareRow(d.column));
     const CellGrid& shown = level.run.screenAt(shownAt + 1.999);
-    EXPECT_EQ(rowText(shown, 20), rowWith(1, notice));
+    EXPECT_EQ(rowText(shown, 20), rowWith(1, cheatingNotice));
     EXPECT_EQ(rowColors(shown, 20), noticeColors);
     EXPECT_EQ(rowText(shown, d.row), squareRow(d.column));
     EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(shownAt + 2.0));

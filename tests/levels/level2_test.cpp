@@ -11,6 +11,7 @@ namespace rt {
 namespace {
 
 using test::blankColors;
+using test::cheatingNotice;
 using test::Draws;
 using test::inSeconds;
 using test::paint;
@@ -26,8 +27,6 @@ const std::string blankRow(80, ' ');
 const std::string right = "seconds and you pressed the right button! Press a key.";
 const std::string wrong = "seconds, but you pressed the wrong button. Press a key.";
 const std::string another = "seconds, but you pressed another button. Press a key.";
-const std::string notice =
-    "NO CHEATING! (Read the Help if you don't know what to do.) Press a key.";
 const std::string upKey{'\0', 72};
 const std::string f1Key{'\0', 59};
 
@@ -132,9 +131,9 @@ TEST(Level2, AKeyInTheSameClockStepIsCheatingAndTheNoticeWaitsForAFurtherKey) {
     level.start();
     ASSERT_FALSE(level.run.ranOut);
     const CellGrid& shown = level.run.screenAt(level.shownAt + 1.999);
-    EXPECT_EQ(rowText(shown, 20), rowWith(1, notice));
-    EXPECT_EQ(rowColors(shown, 20),
-              paint(paint(blankColors(), 1, "NO CHEATING! ", 20), 14, notice.substr(13), red));
+    EXPECT_EQ(rowText(shown, 20), rowWith(1, cheatingNotice));
+    EXPECT_EQ(rowColors(shown, 20), paint(paint(blankColors(), 1, "NO CHEATING! ", 20), 14,
+                                          cheatingNotice.substr(13), red));
     EXPECT_EQ(rowText(shown, level.draws.row), squareRow(level.draws.column));
     EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 2.0));
   }

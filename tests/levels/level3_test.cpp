@@ -11,6 +11,7 @@ namespace rt {
 namespace {
 
 using test::blankColors;
+using test::cheatingNotice;
 using test::Draws;
 using test::inSeconds;
 using test::paint;
@@ -25,8 +26,6 @@ const std::string rightLine =
     "You reacted in 0.45 seconds and you pressed the right button! Press a key.";
 const std::string wrongLine =
     "You reacted in 0.45 seconds, but you pressed the wrong button. Press a key.";
-const std::string notice =
-    "NO CHEATING! (Read the Help if you don't know what to do.) Press a key.";
 
 // A Level 3 run after the generator was seeded with a clock reading, as at start-up.
 struct Level3Run {
@@ -178,9 +177,9 @@ TEST(Level3, AKeyInTheSameClockStepIsCheatingAndTheNoticeWaitsForAFurtherKey) {
   level.start();
   ASSERT_FALSE(level.run.ranOut);
   const CellGrid& shown = level.run.screenAt(level.shownAt + 1.999);
-  EXPECT_EQ(rowText(shown, 20), rowWith(1, notice));
-  EXPECT_EQ(rowColors(shown, 20),
-            paint(paint(blankColors(), 1, "NO CHEATING! ", 20), 14, notice.substr(13), red));
+  EXPECT_EQ(rowText(shown, 20), rowWith(1, cheatingNotice));
+  EXPECT_EQ(rowColors(shown, 20), paint(paint(blankColors(), 1, "NO CHEATING! ", 20), 14,
+                                        cheatingNotice.substr(13), red));
   EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 2.0));
 }
 

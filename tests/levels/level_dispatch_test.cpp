@@ -5,27 +5,27 @@
 
 #include "console/timer_ticks.h"
 #include "levels/level_script.h"
+#include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
 
 namespace rt {
 namespace {
 
+using test::bannerColors1;
+using test::bannerColors2;
+using test::bannerRow1;
+using test::bannerRow2;
 using test::blankColors;
+using test::blankRow;
 using test::Draws;
 using test::inSeconds;
+using test::menuColors;
+using test::menuRow;
 using test::paint;
 using test::rowColors;
 using test::rowText;
 using test::rowWith;
-
-const std::string blankRow(80, ' ');
-const std::string bannerRow1 = rowWith(35, "VORNEXSOFT");
-const std::string bannerColors1 = std::string(34, '.') + "2222221111" + std::string(36, '.');
-const std::string bannerRow2 = rowWith(34, "Reaction Test");
-const std::string bannerColors2 = std::string(33, '.') + "kkkkkkkk.kkkk" + std::string(34, '.');
-const std::string menuRow =
-    rowWith(1, "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ");
 
 constexpr MonoMicros choiceAt = 9'000'000;  // the menu is there after about 8 s
 

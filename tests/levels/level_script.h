@@ -55,6 +55,10 @@ float clockAt(double startOfDay, MonoMicros at);
 MonoMicros waitEnd(MonoMicros startedAt, int seconds);
 double inSeconds(MonoMicros micros);
 
+// Row 20 when a reaction took no time at all.
+inline const std::string cheatingNotice =
+    "NO CHEATING! (Read the Help if you don't know what to do.) Press a key.";
+
 // A colour number as rowColors writes it.
 char colorCode(int color);
 // Colours of `text` written from `column` in `color`: "." for its blanks, and over `under`
