@@ -34,6 +34,7 @@ void measureAccuracy(const std::string& binary, int runs) {
     std::vector<double> error, unexplained, roundTrip, readBytes;
     double signedError = 0;
     int lost = 0;
+    std::printf(" Level %d\n", level);
     for (int i = 0; i < runs; ++i) {
       const auto run = driver.runLevel(level, delays(generator));
       if (!run) {
@@ -53,7 +54,7 @@ void measureAccuracy(const std::string& binary, int runs) {
       roundTrip.push_back(run->shiftToStimulusUs);
       readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
     }
-    std::printf(" Level %d%s\n", level, lost ? " (some runs gave no report)" : "");
+    if (lost > 0) std::printf("  %d runs gave no report\n", lost);
     std::printf("  signed mean error (reported - harness)      %8.3f ms\n",
                 error.empty() ? 0.0 : signedError / error.size());
     printSummary("|reported - harness|", summarize(error), "ms");
