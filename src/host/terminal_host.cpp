@@ -158,7 +158,6 @@ void TerminalHost::paint() {
 // Looks at the signals noted since the last time. Returns whether the whole picture must be
 // drawn again (after a resize or a stop).
 bool TerminalHost::handleNotices() {
-  if (wakeRead_ >= 0) drain(wakeRead_);
   const SignalNotices notices = takeSignalNotices();
   if (notices.breakRequested) pending_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
   if (notices.resumed) takeTerminalBack();
@@ -182,6 +181,9 @@ void TerminalHost::takeTerminalBack() {
 void TerminalHost::ringBell() { send("\a"); }
 
 void TerminalHost::takeInput(std::vector<KeyEvent>& events) {
+  // The wake-up byte is emptied here, after every wait, and not in present(): a picture, the
+  // stimulus among them, goes out without a system call before it.
+  if (wakeRead_ >= 0) drain(wakeRead_);
   if (handleNotices()) paint();
   readAvailable();
   for (KeyEvent& event : pending_) events.push_back(std::move(event));

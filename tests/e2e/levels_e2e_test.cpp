@@ -75,30 +75,22 @@ std::optional<std::string> reportedTime(const std::string& row) {
   return time;
 }
 
-// Runs one test level: waits for the square, lets a little real time pass so that the clock
-// moves on, presses the key the square asks for, and checks the report and the way back.
-void runLevel(const std::string& choice, const std::string& squareColors,
-              const std::string& closingText, char reportColor) {
-  ReactionSession session;
-  ASSERT_TRUE(session.reachMenu()) << session.screenText();
-  session.send(choice + "\r");
+// Waits out the random wait (up to ten seconds) for the square; row 0 if it never came.
+Square waitForSquare(ReactionSession& session) {
   Square square;
-  // The random wait lasts up to ten seconds.
-  ASSERT_TRUE(session.waitFor(
+  session.waitFor(
       [&] {
         square = findSquare(session);
         return square.row != 0;
       },
-      15s))
-      << session.screenText();
-  EXPECT_LE(square.row, 20);
-  EXPECT_LE(square.column, 78);
-  EXPECT_EQ(session.cell(square.row, square.column + 1).text, block);
-  EXPECT_NE(squareColors.find(square.color), std::string::npos) << square.color;
-  session.waitFor([] { return false; }, 300ms);
-  session.send(choice == "2" ? (square.color == '4' ? "a" : "l") : "x");
+      15s);
+  return square;
+}
 
-  // The report is written piece by piece; wait until its whole row is there.
+// The report is written piece by piece: waits until row 20 holds the whole report line with
+// `closingText`, and returns the time shown, or nothing if it never came.
+std::optional<std::string> waitForReport(ReactionSession& session, const std::string& closingText,
+                                         char reportColor, const Square& square) {
   std::optional<std::string> time;
   Row expected;
   const bool reported = session.waitFor(
@@ -109,9 +101,31 @@ void runLevel(const std::string& choice, const std::string& squareColors,
         return session.rowText(20) == expected.text;
       },
       5s);
-  ASSERT_TRUE(reported) << "expected:\n" << expected.text << "\n" << session.screenText();
-  EXPECT_GE(std::stod(*time), 0.29);  // the key came at least 300 ms after the square
+  EXPECT_TRUE(reported) << "expected:\n" << expected.text << "\n" << session.screenText();
+  if (!reported) return std::nullopt;
   EXPECT_EQ(session.rowColors(20), expected.colors);
+  return time;
+}
+
+// Runs one test level: waits for the square, lets a little real time pass so that the clock
+// moves on, presses the key the square asks for, and checks the report and the way back.
+void runLevel(const std::string& choice, const std::string& squareColors,
+              const std::string& closingText, char reportColor) {
+  ReactionSession session;
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send(choice + "\r");
+  const Square square = waitForSquare(session);
+  ASSERT_NE(square.row, 0) << session.screenText();
+  EXPECT_LE(square.row, 20);
+  EXPECT_LE(square.column, 78);
+  EXPECT_EQ(session.cell(square.row, square.column + 1).text, block);
+  EXPECT_NE(squareColors.find(square.color), std::string::npos) << square.color;
+  session.waitFor([] { return false; }, 300ms);
+  session.send(choice == "2" ? (square.color == '4' ? "a" : "l") : "x");
+
+  const std::optional<std::string> time = waitForReport(session, closingText, reportColor, square);
+  ASSERT_TRUE(time.has_value());
+  EXPECT_GE(std::stod(*time), 0.29);  // the key came at least 300 ms after the square
 
   session.send(" ");
   ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
@@ -132,30 +146,13 @@ TEST(LevelsEndToEnd, AShiftPressAsTheLevel2ReactionIsAnotherButton) {
   ReactionSession session(kittyTerminal());
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   session.send("2\r");
-  Square square;
-  ASSERT_TRUE(session.waitFor(
-      [&] {
-        square = findSquare(session);
-        return square.row != 0;
-      },
-      15s))
-      << session.screenText();
+  const Square square = waitForSquare(session);
+  ASSERT_NE(square.row, 0) << session.screenText();
   session.waitFor([] { return false; }, 300ms);
   session.send(shiftPress + shiftRelease);
-  std::optional<std::string> time;
-  Row expected;
-  const bool reported = session.waitFor(
-      [&] {
-        time = reportedTime(session.rowText(20));
-        if (!time) return false;
-        expected = reportRow(
-            "You reacted in " + *time + " seconds, but you pressed another button. Press a key.",
-            '4', square);
-        return session.rowText(20) == expected.text;
-      },
-      5s);
-  ASSERT_TRUE(reported) << "expected:\n" << expected.text << "\n" << session.screenText();
-  EXPECT_EQ(session.rowColors(20), expected.colors);
+  ASSERT_TRUE(
+      waitForReport(session, "seconds, but you pressed another button. Press a key.", '4', square)
+          .has_value());
   // The Shift press put nothing in the buffer: the report waits for a key.
   EXPECT_FALSE(session.waitForRow(20, "", 300ms));
   session.send(kittyKey(' ', 1, 1, ' '));

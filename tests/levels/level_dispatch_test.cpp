@@ -37,13 +37,9 @@ Draws drawsOf(int level, double startOfDay) {
   generator.seed(static_cast<double>(test::clockAt(startOfDay, tickTime(0, 145))));
   if (level == 2) return test::level2Draws(generator);
   if (level == 3) return test::level3Draws(generator);
-  generator.seed(static_cast<double>(test::clockAt(startOfDay, choiceAt)));
-  Draws d;
-  d.column = generator.draw(78);
-  d.row = generator.draw(20);
-  d.color = generator.draw(15);
-  d.wait = generator.draw(10);
-  return d;
+  // Level 1 seeds again; the start-up seeding kept the start value's low bits, as a fresh
+  // generator has them.
+  return test::level1Draws(test::clockAt(startOfDay, choiceAt));
 }
 
 double startOfDayFor(int level) {
