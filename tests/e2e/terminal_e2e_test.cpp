@@ -90,6 +90,12 @@ struct WayOut {
   int signal;
 };
 
+WayOut bySignal(const char* name, int signal) {
+  return {name, [signal](ReactionSession& session) { kill(session.pid(), signal); }, std::nullopt,
+          signal};
+}
+
+// Every signal whose default action ends the process, besides the break and the keys.
 const WayOut waysOut[] = {
     {"Ctrl-C and a key",
      [](ReactionSession& session) {
@@ -98,13 +104,30 @@ const WayOut waysOut[] = {
        session.send("x");
      },
      0, 0},
-    {"SIGTERM", [](ReactionSession& session) { kill(session.pid(), SIGTERM); }, std::nullopt,
-     SIGTERM},
-    {"SIGHUP", [](ReactionSession& session) { kill(session.pid(), SIGHUP); }, std::nullopt, SIGHUP},
-    {"a crash (SIGSEGV)", [](ReactionSession& session) { kill(session.pid(), SIGSEGV); },
-     std::nullopt, SIGSEGV},
-    {"an abort (SIGABRT)", [](ReactionSession& session) { kill(session.pid(), SIGABRT); },
-     std::nullopt, SIGABRT},
+    bySignal("SIGTERM", SIGTERM),
+    bySignal("SIGHUP", SIGHUP),
+    bySignal("SIGQUIT", SIGQUIT),
+    bySignal("a crash (SIGSEGV)", SIGSEGV),
+    bySignal("an abort (SIGABRT)", SIGABRT),
+    bySignal("SIGBUS", SIGBUS),
+    bySignal("SIGFPE", SIGFPE),
+    bySignal("SIGILL", SIGILL),
+    bySignal("SIGTRAP", SIGTRAP),
+    bySignal("SIGSYS", SIGSYS),
+    bySignal("SIGUSR1", SIGUSR1),
+    bySignal("SIGUSR2", SIGUSR2),
+    bySignal("SIGALRM", SIGALRM),
+    bySignal("SIGPIPE", SIGPIPE),
+    bySignal("a CPU time limit (SIGXCPU)", SIGXCPU),
+    bySignal("SIGXFSZ", SIGXFSZ),
+    bySignal("SIGVTALRM", SIGVTALRM),
+    bySignal("SIGPROF", SIGPROF),
+    bySignal("SIGIO", SIGIO),
+    bySignal("SIGPWR", SIGPWR),
+    bySignal("SIGSTKFLT", SIGSTKFLT),
+    bySignal("the first real-time signal", SIGRTMIN),
+    bySignal("a real-time signal", SIGRTMIN + 7),
+    bySignal("the last real-time signal", SIGRTMAX),
 };
 
 // The settings, the cursor and the main screen as they were; nothing of the program's picture
