@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -424,6 +425,21 @@ int PtyTerminal::cursorColumn() const { return cursorPosition(vt_.get()).col + 1
 
 int PtyTerminal::exitSignal() const {
   return exited_ && WIFSIGNALED(waitStatus_) ? WTERMSIG(waitStatus_) : 0;
+}
+
+void PtyTerminal::fillOutputRoom() {
+  // A description of its own: making the program's non-blocking would change the program.
+  const int fd = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throwErrno("open pty slave");
+  // The kernel moves output on to the terminal's side in the background, which makes room
+  // again for a while: fill until a moment later there is none.
+  const char nuls[64] = {};
+  for (bool wrote = true; wrote;) {
+    wrote = false;
+    while (write(fd, nuls, sizeof nuls) > 0) wrote = true;
+    usleep(20'000);
+  }
+  close(fd);
 }
 
 void PtyTerminal::resize(int rows, int columns) {

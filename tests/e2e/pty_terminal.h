@@ -89,6 +89,9 @@ class PtyTerminal {
   // the pty's buffer is full, the program's writes find no room. Keys still go in. Thawing reads
   // everything held back.
   void freeze(bool frozen) { frozen_ = frozen; }
+  // Takes up whatever room for output the pty has left, with NUL bytes a terminal ignores, so
+  // that not even a short write of the program's finds any. For a frozen terminal.
+  void fillOutputRoom();
 
   // Changes the window size; the kernel delivers SIGWINCH to the program if the size differs.
   void resize(int rows, int columns);

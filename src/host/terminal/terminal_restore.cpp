@@ -314,6 +314,8 @@ bool terminalGivenBack() { return restoreState.givenBack; }
 
 void reclaimTerminal() {
   StepHeld held;
+  // Nothing to start afresh when no restore has begun: the undo steps still stand.
+  if (!restoreState.givenBack) return;
   restoreState.owed.clear();
   restoreState.undo.clear();
   restoreState.restored = false;
