@@ -27,12 +27,17 @@ const BannerPiece banner[] = {
 
 // Eleven pieces at the cursor, none ending the line; the typing that follows is red.
 const Piece menuLine[] = {
-    {continues, 2, "Level "},          {continues, 4, "1"},
-    {continues, 2, " or Level "},      {continues, 4, "2"},
-    {continues, 2, " test or Level "}, {continues, 4, "3 "},
-    {continues, 2, "test or "},        {continues, 4, "H"},
-    {continues, 2, "=Help or "},       {continues, 4, "Q"},
-    {continues, 2, "=Quit: "},
+    {continues, 2, "Level "},           // 1
+    {continues, 4, "1"},                // 2
+    {continues, 2, " or Level "},       // 3
+    {continues, 4, "2"},                // 4
+    {continues, 2, " test or Level "},  // 5
+    {continues, 4, "3 "},               // 6
+    {continues, 2, "test or "},         // 7
+    {continues, 4, "H"},                // 8
+    {continues, 2, "=Help or "},        // 9
+    {continues, 4, "Q"},                // 10
+    {continues, 2, "=Quit: "},          // 11
 };
 constexpr int typingColor = 4;
 
