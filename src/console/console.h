@@ -26,7 +26,6 @@ class Console {
   int cursorRow() const { return screen_.cursorRow(); }
   int cursorColumn() const { return screen_.cursorColumn(); }
   int currentColor() const { return screen_.currentColor(); }
-  const TextScreen& screen() const { return screen_; }
   void clearScreen();
   void moveCursor(int row, int column);
   void setColor(int color);
@@ -43,10 +42,8 @@ class Console {
   // Time and chance.
   void pauseSeconds(std::int32_t seconds);
   float clockSeconds();
-  float randomUnit() { return random_.randomUnit(); }
   void seedRandom(double x) { random_.seedRandom(x); }
   float randomInt(float n) { return random_.randomInt(n); }
-  std::uint32_t randomState() const { return random_.randomState(); }
 
   [[noreturn]] void endProgram(int status);
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_expect.h"
 #include "support/screen_text.h"
@@ -11,8 +12,7 @@
 namespace rt {
 namespace {
 
-using test::rowText;
-using test::rowWith;
+using namespace test;
 
 const std::string thanks = rowWith(15, "VORNEXSOFT has given the world this wonderful gift.");
 const std::string thanksColors =
@@ -27,12 +27,10 @@ const std::string address = rowWith(40, "https://www.vornexsoft.example/products
 const std::string addressColors =
     ".......................................2222222222222222222222222222222222222222.";
 
-using test::expectScreen;
-
 double seconds(MonoMicros at) { return static_cast<double>(at) / 1e6; }
 
 TEST(Farewell, WrittenOnRows10To25ThenScrolledUpByTheLineEndOnRow25) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(10.0, "k");
   EXPECT_EQ(run.run([&] { run.program.showFarewell(); }), 0);
   // Before the address: the texts where they were written.
@@ -58,7 +56,7 @@ TEST(Farewell, WrittenOnRows10To25ThenScrolledUpByTheLineEndOnRow25) {
 }
 
 TEST(Farewell, AfterTheKeyOneSecondThenABlankSecondThenTheEnd) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(10.0, "k");
   EXPECT_EQ(run.run([&] { run.program.showFarewell(); }), 0);
   EXPECT_EQ(rowText(run.screenAt(10.9), 25), address);
@@ -69,7 +67,7 @@ TEST(Farewell, AfterTheKeyOneSecondThenABlankSecondThenTheEnd) {
 }
 
 TEST(Farewell, AKeyDuringTheFirstPauseEndsTheWaitAtOnce) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(0.5, "k");
   EXPECT_EQ(run.run([&] { run.program.showFarewell(); }), 0);
   // The pause ends at 0.5 s, the screen is drawn, the typed key ends the wait at once.
@@ -79,7 +77,7 @@ TEST(Farewell, AKeyDuringTheFirstPauseEndsTheWaitAtOnce) {
 }
 
 TEST(Farewell, KeysDuringTheLastPausesOnlyShortenThem) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(10.0, "k");
   run.host.keyAt(10.2, "a");  // ends the one-second pause after the key
   run.host.keyAt(10.4, "b");  // ends the blank second
@@ -89,12 +87,12 @@ TEST(Farewell, KeysDuringTheLastPausesOnlyShortenThem) {
 }
 
 TEST(Farewell, FromTheMenuTheProgramEndsWithStatusZero) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.typeAt(9.0, "Q\r");
   run.host.keyAt(15.0, " ");
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(rowText(run.screenAt(14.0), 25), address);
-  EXPECT_EQ(rowText(run.screenAt(14.0), 1), std::string(80, ' '));  // the banner is gone
+  EXPECT_EQ(rowText(run.screenAt(14.0), 1), blankRow);  // the banner is gone
 }
 
 }  // namespace

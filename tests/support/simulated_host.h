@@ -71,7 +71,6 @@ class SimulatedHost final : public Host {
   std::size_t next_ = 0;
   MonoMicros now_ = 0;
   MonoMicros startOfDay_;
-  int emptyPollsInARow_ = 0;
   std::vector<Frame> frames_;
   std::vector<MonoMicros> bells_;
 };
