@@ -7,7 +7,6 @@
 #include "support/program_run.h"
 #include "support/screen_expect.h"
 #include "support/screen_text.h"
-#include "timer_ticks.h"
 
 namespace rt {
 namespace {
