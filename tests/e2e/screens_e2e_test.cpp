@@ -36,9 +36,9 @@ void bells(ReactionSession& session, int count) {
       << session.bellCount() << " bells";
 }
 
-void stillWaiting(ReactionSession& session) {
-  EXPECT_FALSE(session.waitExit(300ms).has_value());  // it waits for the key
-}
+// The break and the farewell wait for a key; one typed the very moment the message shows may
+// still be dropped with the keys typed before, so a person's pause comes first.
+void stillWaiting(ReactionSession& session) { EXPECT_FALSE(session.waitExit(300ms).has_value()); }
 
 const SessionCase cases[] = {
     {"the banner and the menu line in their cells and colours",
@@ -62,7 +62,9 @@ const SessionCase cases[] = {
      0,
      [](ReactionSession& session) { EXPECT_EQ(session.cursorStyle(), 0); }},
     {"an interrupt signal is the break",
-     {{"h", 0, {{5, menuText + "h"}}}, {"", SIGINT, {{5, menuText + "h*Break*"}}}, {" "}},
+     {{"h", 0, {{5, menuText + "h"}}},
+      {"", SIGINT, {{5, menuText + "h*Break*"}, {6, hitAnyKey}}, stillWaiting},
+      {" "}},
      0},
     {"a paste of 300 characters is taken by groups, one beep for each refused group",
      {{paste,
@@ -84,7 +86,7 @@ const SessionCase cases[] = {
       {"\x1b", 0, {{5, menuText}}},
       {"\r", 0, {{5, ""}}},
       {"", 0, {{5, menuText}}},
-      {"\x03", 0, {{6, hitAnyKey}}},
+      {"\x03", 0, {{6, hitAnyKey}}, stillWaiting},
       {" "}},
      0},
     {"the help screen, then back to the menu",
