@@ -36,8 +36,9 @@ void bells(ReactionSession& session, int count) {
       << session.bellCount() << " bells";
 }
 
-// The break and the farewell wait for a key; one typed the very moment the message shows may
-// still be dropped with the keys typed before, so a person's pause comes first.
+// The farewell and the break wait for a key. The break drops the keys typed before its message,
+// and one typed the very moment the message shows may still be among them: a person's pause
+// comes first.
 void stillWaiting(ReactionSession& session) { EXPECT_FALSE(session.waitExit(300ms).has_value()); }
 
 const SessionCase cases[] = {
