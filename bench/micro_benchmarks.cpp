@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.h"
-#include "host/key_decoder.h"
-#include "host/screen_painter.h"
+#include "key_decoder.h"
+#include "number_format.h"
+#include "screen_painter.h"
 
 namespace {
 

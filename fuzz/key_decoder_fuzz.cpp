@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_decoder.h"
+#include "key_decoder.h"
 #include "key_strings.h"
 
 namespace {

@@ -4,25 +4,28 @@
 
 #include <string>
 
+#include "key_codes.h"
+
 namespace rt::fuzz {
 
-inline bool isReportedScanCode(unsigned char scan) {
-  return (scan >= 59 && scan <= 68) ||    // F1-F10
-         (scan >= 133 && scan <= 140) ||  // F11, F12 and their modified forms
-         (scan >= 84 && scan <= 113) ||   // Shift-, Ctrl-, Alt-F1 to F10
-         (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) ||
-         (scan >= 44 && scan <= 50) ||    // Alt with a letter
-         (scan >= 120 && scan <= 131) ||  // Alt with a digit, minus, equals
-         scan == 72 || scan == 80 || scan == 75 || scan == 77 || scan == 71 || scan == 79 ||
-         scan == 73 || scan == 81 || scan == 82 || scan == 83 ||  // cursor and editing keys
-         (scan >= 115 && scan <= 119) || scan == 132 ||           // Ctrl with them
-         scan == 15 || scan == 114 || scan == 3;                  // Shift-Tab, Ctrl-PrtSc, Ctrl-2
+inline bool isReportedScanCode(ScanCode scan) {
+  const auto within = [scan](ScanCode first, int count) {
+    return scan >= first && scan < scanCodePlus(first, count);
+  };
+  return within(ScanCode::f1, 10) || within(ScanCode::f11, 8) ||  // F1-F12, modified F11, F12
+         within(ScanCode::shiftF1, 30) ||                         // Shift-, Ctrl-, Alt-F1 to F10
+         within(ScanCode::altQ, 10) || within(ScanCode::altA, 9) ||
+         within(ScanCode::altZ, 7) ||   // Alt with a letter
+         within(ScanCode::alt1, 12) ||  // Alt with a digit, minus, equals
+         within(ScanCode::home, 3) || within(ScanCode::end, 5) ||  // Home Up PgUp, End..Del
+         scan == ScanCode::left || scan == ScanCode::right || within(ScanCode::ctrlLeft, 5) ||
+         scan == ScanCode::ctrlPageUp ||  // Ctrl with them
+         scan == ScanCode::shiftTab || scan == ScanCode::ctrlPrintScreen || scan == ScanCode::ctrl2;
 }
 
 inline bool isConsoleKeyString(const std::string& keys) {
   if (keys.size() == 1) return keys[0] != '\0';
-  return keys.size() == 2 && keys[0] == '\0' &&
-         isReportedScanCode(static_cast<unsigned char>(keys[1]));
+  return isExtendedKey(keys) && isReportedScanCode(scanCodeOf(keys));
 }
 
 }  // namespace rt::fuzz

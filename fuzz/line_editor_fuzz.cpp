@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/line_editor.h"
-#include "host/key_decoder.h"
-#include "host/simulated_host.h"
+#include "console.h"
+#include "key_decoder.h"
+#include "line_editor.h"
+#include "support/simulated_host.h"
 
 namespace {
 

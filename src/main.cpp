@@ -1,11 +1,12 @@
 // The entry point: checks the command line and the terminal, then runs the program on the
 // terminal host.
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
-#include "console/console.h"
-#include "host/terminal_host.h"
+#include "console.h"
 #include "program.h"
+#include "terminal_host.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ int answerArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 1) return answerArguments(argc, argv);
-  if (!rt::TerminalHost::haveTerminal()) {
+  if (!rt::haveTerminal()) {
     std::fputs("reaction-test: needs an interactive terminal on standard input and output\n",
                stderr);
     return 1;
   }
-  rt::TerminalHost host;
-  rt::Console console(host);
+  const std::unique_ptr<rt::Host> host = rt::makeTerminalHost();
+  rt::Console console(*host);
   rt::Program program(console);
   program.run();
 }

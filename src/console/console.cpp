@@ -1,9 +1,9 @@
-#include "console/console.h"
+#include "console.h"
 
 #include <cstdlib>
 
-#include "console/number_format.h"
-#include "console/timer_ticks.h"
+#include "number_format.h"
+#include "timer_ticks.h"
 
 namespace rt {
 

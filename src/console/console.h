@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/random_source.h"
-#include "console/text_screen.h"
-#include "host/host.h"
+#include "host.h"
+#include "random_source.h"
+#include "text_screen.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "console/field_extraction.h"
+#include "field_extraction.h"
 
 namespace rt {
 

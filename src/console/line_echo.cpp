@@ -1,4 +1,4 @@
-#include "console/line_echo.h"
+#include "line_echo.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/text_screen.h"
+#include "text_screen.h"
 
 namespace rt {
 

@@ -1,83 +1,88 @@
-#include "console/line_editor.h"
+#include "line_editor.h"
 
 #include <algorithm>
+
+#include "key_codes.h"
 
 namespace rt {
 
 namespace {
 
-// Scan codes of the extended keys the editor knows (the second character of their key string).
-EditKey classifyExtended(unsigned char scan) {
+// The extended keys the editor knows.
+EditKey classifyExtended(ScanCode scan) {
   switch (scan) {
-    case 83:
+    case ScanCode::del:
       return EditKey::Delete;
-    case 75:
+    case ScanCode::left:
       return EditKey::Left;
-    case 77:
+    case ScanCode::right:
       return EditKey::Right;
-    case 71:
+    case ScanCode::home:
       return EditKey::Home;
-    case 79:
+    case ScanCode::end:
       return EditKey::End;
-    case 115:
+    case ScanCode::ctrlLeft:
       return EditKey::WordLeft;
-    case 116:
+    case ScanCode::ctrlRight:
       return EditKey::WordRight;
-    case 117:
+    case ScanCode::ctrlEnd:
       return EditKey::DeleteToEnd;
-    case 82:
+    case ScanCode::insert:
       return EditKey::ToggleInsert;
+    case ScanCode::f11:
+    case ScanCode::f12:
+      return EditKey::Ignore;
     default:
       break;
   }
-  const bool functionKey = (scan >= 59 && scan <= 68) || scan == 133 || scan == 134;
-  return functionKey ? EditKey::Ignore : EditKey::Refuse;
+  const bool f1ToF10 = scan >= ScanCode::f1 && scan <= ScanCode::f10;
+  return f1ToF10 ? EditKey::Ignore : EditKey::Refuse;
 }
 
 // Control codes and their alternative editing functions.
 EditKey classifyControl(unsigned char code) {
-  switch (code) {
-    case 13:
+  switch (static_cast<char>(code)) {
+    case keycode::enter:
       return EditKey::Enter;
-    case 8:
+    case keycode::backspace:
       return EditKey::Backspace;
-    case 29:
+    case keycode::ctrl(']'):
       return EditKey::Left;
-    case 28:
+    case keycode::ctrl('\\'):
       return EditKey::Right;
-    case 11:
+    case keycode::ctrl('K'):
       return EditKey::Home;
-    case 14:
+    case keycode::ctrl('N'):
       return EditKey::End;
-    case 2:
+    case keycode::ctrl('B'):
       return EditKey::WordLeft;
-    case 6:
+    case keycode::ctrl('F'):
       return EditKey::WordRight;
-    case 5:
+    case keycode::ctrl('E'):
       return EditKey::DeleteToEnd;
-    case 27:
-    case 21:
+    case keycode::escape:
+    case keycode::ctrl('U'):
       return EditKey::ClearLine;
-    case 9:
+    case keycode::tab:
       return EditKey::Tab;
-    case 18:
+    case keycode::ctrl('R'):
       return EditKey::ToggleInsert;
-    case 10:
+    case keycode::ctrlEnter:
       return EditKey::InsertOff;
-    case 3:
+    case keycode::ctrlC:
       return EditKey::Break;
     // These control codes have no editing function and are shown as their glyphs.
-    case 1:
-    case 4:
-    case 15:
-    case 16:
-    case 17:
-    case 19:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
+    case keycode::ctrl('A'):
+    case keycode::ctrl('D'):
+    case keycode::ctrl('O'):
+    case keycode::ctrl('P'):
+    case keycode::ctrl('Q'):
+    case keycode::ctrl('S'):
+    case keycode::ctrl('V'):
+    case keycode::ctrl('W'):
+    case keycode::ctrl('X'):
+    case keycode::ctrl('Y'):
+    case keycode::ctrl('Z'):
       return EditKey::Type;
     default:
       return EditKey::Refuse;  // Ctrl-G, Ctrl-L, Ctrl-T, Ctrl-^, Ctrl-_ and the like
@@ -111,8 +116,7 @@ bool endsInsertMode(EditKey key) {
 }  // namespace
 
 EditKey classifyEditKey(std::string_view key) {
-  if (key.size() == 2 && key[0] == '\0')
-    return classifyExtended(static_cast<unsigned char>(key[1]));
+  if (isExtendedKey(key)) return classifyExtended(scanCodeOf(key));
   if (key.size() != 1) return EditKey::Refuse;
   const auto code = static_cast<unsigned char>(key[0]);
   return code < 32 ? classifyControl(code) : EditKey::Type;

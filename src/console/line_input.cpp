@@ -1,8 +1,8 @@
 // The console's line input: the edited line, its echo, the field taken from it, and the break.
-#include "console/console.h"
-#include "console/field_extraction.h"
-#include "console/line_echo.h"
-#include "console/line_editor.h"
+#include "console.h"
+#include "field_extraction.h"
+#include "line_echo.h"
+#include "line_editor.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "console/random_source.h"
+#include "random_source.h"
 
 #include <bit>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/cell_grid.h"
+#include "cell_grid.h"
 
 namespace rt {
 

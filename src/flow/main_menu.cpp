@@ -1,5 +1,5 @@
 // The start-up banner and the menu loop.
-#include "console/conversions.h"
+#include "conversions.h"
 #include "program.h"
 
 namespace rt {

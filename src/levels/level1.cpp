@@ -1,6 +1,6 @@
 // Level 1: a square of a random colour at a random place; any key stops the clock.
-#include "console/conversions.h"
-#include "levels/level_texts.h"
+#include "conversions.h"
+#include "level_texts.h"
 #include "program.h"
 
 namespace rt {

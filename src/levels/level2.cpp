@@ -1,8 +1,8 @@
 // Level 2: a red or a green square; A answers red, L answers green.
 #include <string>
 
-#include "console/conversions.h"
-#include "levels/level_texts.h"
+#include "conversions.h"
+#include "level_texts.h"
 #include "program.h"
 
 namespace rt {

@@ -1,8 +1,8 @@
 // Level 3: a labelled button such as [A] or [7]; the key of its symbol stops the clock rightly.
 #include <string>
 
-#include "console/conversions.h"
-#include "levels/level_texts.h"
+#include "conversions.h"
+#include "level_texts.h"
 #include "program.h"
 
 namespace rt {

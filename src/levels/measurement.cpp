@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/conversions.h"
+#include "conversions.h"
 #include "program.h"
 
 namespace rt {

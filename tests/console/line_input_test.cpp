@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/field_extraction.h"
+#include "field_extraction.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
 

@@ -1,4 +1,4 @@
-#include "console/number_format.h"
+#include "number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "host/simulated_host.h"
+#include "console.h"
 #include "support/screen_text.h"
+#include "support/simulated_host.h"
 
 namespace rt {
 namespace {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-#include "console/conversions.h"
-#include "console/random_source.h"
-#include "console/timer_ticks.h"
-#include "host/simulated_host.h"
+#include "console.h"
+#include "conversions.h"
+#include "random_source.h"
+#include "support/simulated_host.h"
+#include "timer_ticks.h"
 
 namespace rt {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "console/timer_ticks.h"
 #include "support/program_run.h"
 #include "support/screen_expect.h"
 #include "support/screen_text.h"
+#include "timer_ticks.h"
 
 namespace rt {
 namespace {

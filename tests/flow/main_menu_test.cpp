@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "console/timer_ticks.h"
 #include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
+#include "timer_ticks.h"
 
 namespace rt {
 namespace {

@@ -1,5 +1,5 @@
 // The terminal's bytes to the console's key strings.
-#include "host/key_decoder.h"
+#include "key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What the painter's bytes make a real terminal emulator show.
-#include "host/screen_painter.h"
+#include "screen_painter.h"
 
 #include <gtest/gtest.h>
 

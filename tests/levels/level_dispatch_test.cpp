@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "console/timer_ticks.h"
 #include "levels/level_script.h"
 #include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
+#include "timer_ticks.h"
 
 namespace rt {
 namespace {

@@ -3,8 +3,8 @@
 #include <bit>
 #include <stdexcept>
 
-#include "console/timer_ticks.h"
-#include "host/simulated_host.h"
+#include "support/simulated_host.h"
+#include "timer_ticks.h"
 
 namespace rt::test {
 

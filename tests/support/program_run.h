@@ -4,9 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "console/console.h"
-#include "host/simulated_host.h"
+#include "console.h"
 #include "program.h"
+#include "support/simulated_host.h"
 
 namespace rt::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cell_grid.h"
+#include "cell_grid.h"
 
 namespace rt::test {
 

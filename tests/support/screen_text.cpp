@@ -1,6 +1,6 @@
 #include "support/screen_text.h"
 
-#include "host/cp437.h"
+#include "cp437.h"
 
 namespace rt::test {
 

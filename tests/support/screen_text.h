@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/cell_grid.h"
+#include "cell_grid.h"
 
 namespace rt::test {
 

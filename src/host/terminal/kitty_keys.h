@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "host/csi_parameters.h"
-#include "host/host.h"
+#include "csi_parameters.h"
+#include "host.h"
 
 namespace rt {
 

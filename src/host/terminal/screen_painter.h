@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/cell_grid.h"
-#include "host/host.h"
+#include "cell_grid.h"
+#include "host.h"
 
 namespace rt {
 

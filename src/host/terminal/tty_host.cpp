@@ -11,7 +11,9 @@
 //   CSI 0;fg;40[;5] m         colour, black background, blink; CSI 0 m resets
 //   CSI 2 J                   clear the screen before a full paint or the size request
 //   BEL                       the bell
-#include "host/terminal_host.h"
+#include "tty_host.h"
+
+#include "terminal_host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +25,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "host/terminal_restore.h"
+#include "terminal_restore.h"
 
 namespace rt {
 
@@ -63,9 +65,11 @@ void drain(int fd) {
 
 }  // namespace
 
-bool TerminalHost::haveTerminal() { return ::isatty(0) == 1 && ::isatty(1) == 1; }
+bool haveTerminal() { return ::isatty(0) == 1 && ::isatty(1) == 1; }
 
-TerminalHost::TerminalHost() {
+std::unique_ptr<Host> makeTerminalHost() { return std::make_unique<TtyHost>(); }
+
+TtyHost::TtyHost() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
     wakeRead_ = fds[0];
@@ -79,9 +83,9 @@ TerminalHost::TerminalHost() {
   askForKittyProtocol();
 }
 
-TerminalHost::~TerminalHost() { restoreTerminal(); }
+TtyHost::~TtyHost() { restoreTerminal(); }
 
-void TerminalHost::enterRawMode() {
+void TtyHost::enterRawMode() {
   termios raw = original_;
   // No echo, no line editing, no signals or flow control from keys, no CR/NL translation.
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON |
@@ -96,7 +100,7 @@ void TerminalHost::enterRawMode() {
   }
 }
 
-void TerminalHost::askForKittyProtocol() {
+void TtyHost::askForKittyProtocol() {
   std::string queries(kittyFlagsQuery);
   queries += deviceAttributesQuery;
   send(queries);
@@ -112,7 +116,7 @@ void TerminalHost::askForKittyProtocol() {
   kittyProtocol_ = decoder_.kittyFlagsReplied();
 }
 
-void TerminalHost::enterScreen() {
+void TtyHost::enterScreen() {
   // Entered at the first drawing, so the old contents stay visible until then. The kitty
   // flags go on the alternate screen's own stack.
   SignalsHeld held;
@@ -127,7 +131,7 @@ void TerminalHost::enterScreen() {
   requestShown_ = false;
 }
 
-void TerminalHost::present(const CellGrid& cells, const CursorState& cursor) {
+void TtyHost::present(const CellGrid& cells, const CursorState& cursor) {
   lastCells_ = cells;
   lastCursor_ = cursor;
   handleNotices();
@@ -137,7 +141,7 @@ void TerminalHost::present(const CellGrid& cells, const CursorState& cursor) {
 
 // Sends the picture: the changed cells (all of them when the terminal's picture is unknown), or
 // the request to enlarge a terminal too small for the grid.
-void TerminalHost::paint() {
+void TtyHost::paint() {
   for (;;) {
     output_.clear();
     if (holdsTheGrid(size_)) {
@@ -157,7 +161,7 @@ void TerminalHost::paint() {
 
 // Looks at the signals noted since the last time. Returns whether the whole picture must be
 // drawn again (after a resize or a stop).
-bool TerminalHost::handleNotices() {
+bool TtyHost::handleNotices() {
   const SignalNotices notices = takeSignalNotices();
   if (notices.breakRequested) pending_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
   if (notices.resumed) takeTerminalBack();
@@ -168,7 +172,7 @@ bool TerminalHost::handleNotices() {
   return screenEntered_;
 }
 
-void TerminalHost::takeTerminalBack() {
+void TtyHost::takeTerminalBack() {
   SignalsHeld held;
   const bool givenBack = terminalGivenBack();
   reclaimTerminal();
@@ -178,9 +182,9 @@ void TerminalHost::takeTerminalBack() {
   if (givenBack && screenEntered_) enterScreen();
 }
 
-void TerminalHost::ringBell() { send("\a"); }
+void TtyHost::ringBell() { send("\a"); }
 
-void TerminalHost::takeInput(std::vector<KeyEvent>& events) {
+void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   // The wake-up byte is emptied here, after every wait, and not in present(): a picture, the
   // stimulus among them, goes out without a system call before it.
   if (wakeRead_ >= 0) drain(wakeRead_);
@@ -191,7 +195,7 @@ void TerminalHost::takeInput(std::vector<KeyEvent>& events) {
 }
 
 // Decodes everything the terminal has sent so far into pending_.
-void TerminalHost::readAvailable() {
+void TtyHost::readAvailable() {
   char buffer[4096];
   for (;;) {
     pollfd input{inputFd_, POLLIN, 0};
@@ -207,7 +211,7 @@ void TerminalHost::readAvailable() {
   }
 }
 
-void TerminalHost::waitForInput(std::optional<MonoMicros> deadline) {
+void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
   if (!pending_.empty()) return;
   pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
   timespec timeout{};
@@ -215,13 +219,13 @@ void TerminalHost::waitForInput(std::optional<MonoMicros> deadline) {
   ::ppoll(fds, 2, deadline ? &timeout : nullptr, nullptr);
 }
 
-MonoMicros TerminalHost::monotonicNow() {
+MonoMicros TtyHost::monotonicNow() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return microsOf(now);
 }
 
-TimeOfDay TerminalHost::timeOfDay() {
+TimeOfDay TtyHost::timeOfDay() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -230,14 +234,14 @@ TimeOfDay TerminalHost::timeOfDay() {
                    static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
-void TerminalHost::endProcess(int status) {
+void TtyHost::endProcess(int status) {
   restoreTerminal();
   std::exit(status);
 }
 
 // Writes all of `bytes`, in as few writes as the terminal takes. Returns false when a stop gave
 // the terminal back part way: the rest would land on the shell's screen.
-bool TerminalHost::send(std::string_view bytes) {
+bool TtyHost::send(std::string_view bytes) {
   while (!bytes.empty()) {
     if (terminalGivenBack()) return false;
     const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
@@ -253,7 +257,7 @@ bool TerminalHost::send(std::string_view bytes) {
   return true;
 }
 
-void TerminalHost::terminalGone() {
+void TtyHost::terminalGone() {
   // Nobody is left to see a message; end quietly.
   restoreTerminal();
   std::_Exit(1);

@@ -1,4 +1,4 @@
-#include "host/terminal_restore.h"
+#include "terminal_restore.h"
 
 #include <atomic>
 #include <cerrno>

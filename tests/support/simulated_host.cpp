@@ -1,4 +1,4 @@
-#include "host/simulated_host.h"
+#include "support/simulated_host.h"
 
 #include <algorithm>
 #include <cmath>

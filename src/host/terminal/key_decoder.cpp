@@ -1,9 +1,9 @@
-#include "host/key_decoder.h"
+#include "key_decoder.h"
 
-#include "host/cp437.h"
-#include "host/csi_parameters.h"
-#include "host/kitty_keys.h"
-#include "host/pc_keys.h"
+#include "cp437.h"
+#include "csi_parameters.h"
+#include "kitty_keys.h"
+#include "pc_keys.h"
 
 namespace rt {
 
@@ -17,8 +17,8 @@ KeyEvent keyDown(std::string keys) { return KeyEvent{KeyEvent::Kind::KeyDown, st
 
 // A byte that stands for itself, with the two that a terminal sends differently from a PC.
 std::string plainByteKey(unsigned char byte) {
-  if (byte == 0) return extendedKey(3);          // Ctrl-Space / Ctrl-@ is the PC's Ctrl-2
-  if (byte == 127) return std::string(1, '\b');  // Backspace
+  if (byte == 0) return keys::ctrl2;        // Ctrl-Space / Ctrl-@ is the PC's Ctrl-2
+  if (byte == 127) return keys::backspace;  // Backspace
   return std::string(1, static_cast<char>(byte));
 }
 
@@ -200,7 +200,7 @@ void KeyDecoder::decodeCsi(const Sequence& sequence, std::vector<KeyEvent>& even
   if (sequence.final == '~') {
     key = tildeKey(parsed.number(0, 0, 1), modifiers);
   } else if (sequence.final == 'Z') {
-    key = extendedKey(15);  // Shift-Tab
+    key = keys::shiftTab;
   } else {
     letterKey(sequence.final, modifiers, key);
   }
@@ -220,7 +220,7 @@ void KeyDecoder::decodeSs3(char final, std::vector<KeyEvent>& events) {
   if (!letterKey(final, Modifiers{}, key)) {
     // Keypad Enter, and the keypad's characters in application mode.
     static constexpr std::string_view keypad = "*+,-./0123456789";
-    if (final == 'M') key.assign(1, '\r');
+    if (final == 'M') key = keys::enter;
     if (final >= 'j' && final <= 'y') key.assign(1, keypad[static_cast<std::size_t>(final - 'j')]);
   }
   events.push_back(keyDown(std::move(key)));

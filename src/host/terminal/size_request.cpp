@@ -1,9 +1,9 @@
-#include "host/size_request.h"
+#include "size_request.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "host/cell_grid.h"
+#include "cell_grid.h"
 
 namespace rt {
 

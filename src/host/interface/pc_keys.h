@@ -2,8 +2,9 @@
 // into the type-ahead buffer. An empty string is a key the keyboard drops (Ctrl-Up, Alt-Enter).
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "key_codes.h"
 
 namespace rt {
 
@@ -18,7 +19,6 @@ Modifiers modifiersFromParameter(int parameter);
 
 enum class NavigationKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
 
-std::string extendedKey(std::uint8_t scanCode);
 std::string navigationKey(NavigationKey key, Modifiers modifiers);
 // F1 to F12.
 std::string functionKey(int number, Modifiers modifiers);

@@ -1,4 +1,4 @@
-#include "host/csi_parameters.h"
+#include "csi_parameters.h"
 
 #include <charconv>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -10,22 +10,19 @@
 
 #include <termios.h>
 
-#include "host/host.h"
-#include "host/key_decoder.h"
-#include "host/screen_painter.h"
-#include "host/size_request.h"
+#include "host.h"
+#include "key_decoder.h"
+#include "screen_painter.h"
+#include "size_request.h"
 
 namespace rt {
 
-class TerminalHost final : public Host {
+class TtyHost final : public Host {
  public:
-  // Both standard input and standard output must be a terminal.
-  static bool haveTerminal();
-
-  TerminalHost();
-  ~TerminalHost() override;
-  TerminalHost(const TerminalHost&) = delete;
-  TerminalHost& operator=(const TerminalHost&) = delete;
+  TtyHost();
+  ~TtyHost() override;
+  TtyHost(const TtyHost&) = delete;
+  TtyHost& operator=(const TtyHost&) = delete;
 
   void present(const CellGrid& cells, const CursorState& cursor) override;
   void ringBell() override;

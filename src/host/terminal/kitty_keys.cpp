@@ -1,11 +1,11 @@
-#include "host/kitty_keys.h"
+#include "kitty_keys.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/pc_keys.h"
+#include "pc_keys.h"
 
 namespace rt {
 
@@ -48,15 +48,17 @@ std::optional<std::string> functionalKey(int code, Modifiers modifiers) {
   switch (code) {
     case 13:
     case keypadEnter:
-      return modifiers.alt ? "" : modifiers.ctrl ? "\n" : "\r";
+      return modifiers.alt ? "" : modifiers.ctrl ? std::string(1, keycode::ctrlEnter) : keys::enter;
     case 9:
-      return !plain ? "" : modifiers.shift ? extendedKey(15) : "\t";
+      return !plain ? "" : modifiers.shift ? keys::shiftTab : keys::tab;
     case 127:
-      return modifiers.alt ? "" : modifiers.ctrl ? "\x7f" : "\b";
+      return modifiers.alt    ? ""
+             : modifiers.ctrl ? std::string(1, keycode::ctrlBackspace)
+                              : keys::backspace;
     case 27:
-      return modifiers.alt ? "" : "\x1b";
+      return modifiers.alt ? "" : keys::escape;
     case printScreenKey:
-      return modifiers.ctrl ? extendedKey(114) : "";
+      return modifiers.ctrl ? extendedKey(ScanCode::ctrlPrintScreen) : "";
     default:
       break;
   }

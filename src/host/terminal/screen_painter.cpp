@@ -1,6 +1,6 @@
-#include "host/screen_painter.h"
+#include "screen_painter.h"
 
-#include "host/cp437.h"
+#include "cp437.h"
 
 namespace rt {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cell_grid.h"
+#include "cell_grid.h"
 
 namespace rt {
 

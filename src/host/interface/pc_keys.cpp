@@ -1,9 +1,9 @@
-#include "host/pc_keys.h"
+#include "pc_keys.h"
 
 #include <optional>
 #include <string_view>
 
-#include "host/cp437.h"
+#include "cp437.h"
 
 namespace rt {
 
@@ -12,51 +12,63 @@ Modifiers modifiersFromParameter(int parameter) {
   return Modifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
-std::string extendedKey(std::uint8_t scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 std::string navigationKey(NavigationKey key, Modifiers modifiers) {
   struct Codes {
-    std::uint8_t plain;
-    std::uint8_t ctrl;  // 0: dropped
+    ScanCode plain;
+    std::optional<ScanCode> ctrl;  // none: the keyboard drops it
   };
   static constexpr Codes codes[] = {
-      {72, 0},   {80, 0},   {75, 115}, {77, 116}, {71, 119},
-      {79, 117}, {73, 132}, {81, 118}, {82, 0},   {83, 0},
+      {ScanCode::up, {}},
+      {ScanCode::down, {}},
+      {ScanCode::left, ScanCode::ctrlLeft},
+      {ScanCode::right, ScanCode::ctrlRight},
+      {ScanCode::home, ScanCode::ctrlHome},
+      {ScanCode::end, ScanCode::ctrlEnd},
+      {ScanCode::pageUp, ScanCode::ctrlPageUp},
+      {ScanCode::pageDown, ScanCode::ctrlPageDown},
+      {ScanCode::insert, {}},
+      {ScanCode::del, {}},
   };
   const Codes& code = codes[static_cast<int>(key)];
   // Alt with a cursor key has no code of its own; Shift gives the plain key.
   if (modifiers.alt) return {};
-  if (modifiers.ctrl) return code.ctrl == 0 ? std::string{} : extendedKey(code.ctrl);
+  if (modifiers.ctrl) return code.ctrl ? extendedKey(*code.ctrl) : std::string{};
   return extendedKey(code.plain);
 }
 
 std::string functionKey(int number, Modifiers modifiers) {
   if (number < 1 || number > 12) return {};
   if (number <= 10) {
-    const int base = modifiers.alt ? 103 : modifiers.ctrl ? 93 : modifiers.shift ? 83 : 58;
-    return extendedKey(static_cast<std::uint8_t>(base + number));
+    const ScanCode first = modifiers.alt     ? ScanCode::altF1
+                           : modifiers.ctrl  ? ScanCode::ctrlF1
+                           : modifiers.shift ? ScanCode::shiftF1
+                                             : ScanCode::f1;
+    return extendedKey(scanCodePlus(first, number - 1));
   }
-  const int base = modifiers.alt ? 139 : modifiers.ctrl ? 137 : modifiers.shift ? 135 : 133;
-  return extendedKey(static_cast<std::uint8_t>(base + number - 11));
+  const ScanCode f11 = modifiers.alt     ? ScanCode::altF11
+                       : modifiers.ctrl  ? ScanCode::ctrlF11
+                       : modifiers.shift ? ScanCode::shiftF11
+                                         : ScanCode::f11;
+  return extendedKey(scanCodePlus(f11, number - 11));
 }
 
 std::string altCharacterKey(char character) {
   if (character == ' ') return " ";
   static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t rowStarts[] = {16, 30, 44};
+  static constexpr ScanCode rowStarts[] = {ScanCode::altQ, ScanCode::altA, ScanCode::altZ};
   const char lower =
       character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
   for (int row = 0; row < 3; ++row) {
     const std::size_t at = rows[row].find(lower);
     if (at != std::string_view::npos) {
-      return extendedKey(static_cast<std::uint8_t>(rowStarts[row] + at));
+      return extendedKey(scanCodePlus(rowStarts[row], static_cast<int>(at)));
     }
   }
   static constexpr std::string_view digitRow = "1234567890-=";
   const std::size_t at = digitRow.find(character);
-  if (at != std::string_view::npos) return extendedKey(static_cast<std::uint8_t>(120 + at));
+  if (at != std::string_view::npos) {
+    return extendedKey(scanCodePlus(ScanCode::alt1, static_cast<int>(at)));
+  }
   return {};
 }
 
@@ -66,19 +78,19 @@ std::string ctrlCharacterKey(char32_t key) {
   switch (key) {
     case U'2':
     case U'@':
-      return extendedKey(3);
+      return keys::ctrl2;
     case U'[':
-      return std::string(1, '\x1b');
+      return keys::escape;
     case U'\\':
-      return std::string(1, '\x1c');
+      return std::string(1, keycode::ctrl('\\'));
     case U']':
-      return std::string(1, '\x1d');
+      return std::string(1, keycode::ctrl(']'));
     case U'6':
     case U'^':
-      return std::string(1, '\x1e');
+      return std::string(1, keycode::ctrl('^'));
     case U'-':
     case U'_':
-      return std::string(1, '\x1f');
+      return std::string(1, keycode::ctrl('_'));
     case U' ':
       return " ";
     default:
