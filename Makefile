@@ -6,28 +6,31 @@ FUZZ_SECONDS ?= 20
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test fuzz bench deps install clean
+FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
+
+.PHONY: all build run test fuzz bench deps build-deps install format format-check clean
 
 all: build
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+build-deps:
+	./scripts/install-deps.sh build
 
-build: $(BUILD_DIR)/build.ninja
+deps:
+	./scripts/install-deps.sh all
+
+build: build-deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
 # Builds the program alone (no test libraries needed) and starts it.
-run:
+run: build-deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_DIR) --target reaction-test
 	./$(BUILD_DIR)/reaction-test
 
-deps:
-	./scripts/install-deps.sh
-
 # Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the fuzz targets for FUZZ_SECONDS each.
-test: deps
+test: deps format-check
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON
 	cmake --build $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j 4
@@ -51,6 +54,13 @@ bench: deps
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+format: deps
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@echo "clang-format --dry-run -Werror: the C++ files of src tests fuzz bench"
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
