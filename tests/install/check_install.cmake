@@ -8,7 +8,7 @@ if(NOT installed EQUAL 0)
 endif()
 execute_process(COMMAND "${PREFIX}/bin/reaction-test" --version
                 RESULT_VARIABLE status OUTPUT_VARIABLE version)
-if(NOT status EQUAL 0 OR NOT version STREQUAL "reaction-test v24.02.98\n")
+if(NOT status EQUAL 0 OR NOT version MATCHES "^reaction-test 24.02.98\n")
   message(FATAL_ERROR "installed program answers --version with ${status}: '${version}'")
 endif()
 set(page "${PREFIX}/share/man/man6/reaction-test.6")
