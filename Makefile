@@ -3,12 +3,23 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 20
-PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
+
+# Where `make install` puts the program and its manual page; Debian keeps games in /usr/games.
+PREFIX ?= /usr/local
+BINDIR ?= $(PREFIX)/bin
+MANDIR ?= $(PREFIX)/share/man
+DESTDIR ?=
+STAGE_DIR = $(BUILD_DIR)/stage
+# Folders under PREFIX stay relative in the build, so that `cmake --install --prefix` moves them.
+INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+  -DCMAKE_INSTALL_BINDIR=$(patsubst $(PREFIX)/%,%,$(BINDIR)) \
+  -DCMAKE_INSTALL_MANDIR=$(patsubst $(PREFIX)/%,%,$(MANDIR))
 
 FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all build run test fuzz bench deps build-deps install format format-check clean
+.PHONY: all build run test fuzz bench deps build-deps install uninstall stage format \
+        format-check clean
 
 all: build
 
@@ -52,8 +63,22 @@ bench: deps
 	./$(BUILD_DIR)/bench/reaction_benchmarks
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50
 
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+# The build and the staged install run as the owner of the tree, so that `sudo make install`
+# leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.
+install: build-deps
+	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
+	./scripts/install-staged.sh install $(STAGE_DIR) "$(DESTDIR)"
+
+uninstall: build-deps
+	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
+	./scripts/install-staged.sh uninstall $(STAGE_DIR) "$(DESTDIR)"
+
+# The program, stripped, and its manual page, installed under STAGE_DIR as they go in place.
+stage:
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) $(INSTALL_DIRS) >/dev/null
+	cmake --build $(BUILD_DIR) --target reaction-test
+	rm -rf $(STAGE_DIR)
+	DESTDIR=$(abspath $(STAGE_DIR)) cmake --install $(BUILD_DIR) --strip >/dev/null
 
 format: deps
 	clang-format -i $(FORMAT_FILES)
