@@ -2,6 +2,7 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+PACKAGE_DIR ?= build-deb
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
@@ -16,15 +17,23 @@ INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
   -DCMAKE_INSTALL_BINDIR=$(patsubst $(PREFIX)/%,%,$(BINDIR)) \
   -DCMAKE_INSTALL_MANDIR=$(patsubst $(PREFIX)/%,%,$(MANDIR))
 
+# The Debian package is built with Debian's own compiler flags and hardening. Fortified functions
+# are left out for now: the terminal host ignores the result of one write() on purpose, which
+# _FORTIFY_SOURCE turns into an error under -Werror.
+PACKAGE_BUILD_OPTIONS = hardening=+all,-fortify
+
 FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all build run test fuzz bench deps build-deps install uninstall stage format \
-        format-check clean
+.PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
+        package-check format format-check clean
 
 all: build
 
 build-deps:
 	./scripts/install-deps.sh build
+
+package-deps:
+	./scripts/install-deps.sh package
 
 deps:
 	./scripts/install-deps.sh all
@@ -40,7 +49,7 @@ run: build-deps
 	./$(BUILD_DIR)/reaction-test
 
 # Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzz targets for FUZZ_SECONDS each.
+# the Debian package through lintian, then the fuzz targets for FUZZ_SECONDS each.
 test: deps format-check
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON
 	cmake --build $(BUILD_DIR)
@@ -48,6 +57,7 @@ test: deps format-check
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON -DREACTION_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j 4
+	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory fuzz
 
 # The libFuzzer targets, built with clang in a configuration of their own.
@@ -80,6 +90,20 @@ stage:
 	rm -rf $(STAGE_DIR)
 	DESTDIR=$(abspath $(STAGE_DIR)) cmake --install $(BUILD_DIR) --strip >/dev/null
 
+deb: package-deps
+	rm -f $(PACKAGE_DIR)/*.deb
+	export DEB_BUILD_MAINT_OPTIONS=$(PACKAGE_BUILD_OPTIONS) && \
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_DEBIAN_PACKAGE=ON \
+	  -DREACTION_TESTS=OFF -DCMAKE_BUILD_TYPE=None \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_DIR)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# The package as Debian's checker sees it: no error, no warning.
+package-check: deb
+	lintian --fail-on error,warning $(PACKAGE_DIR)/*.deb
+
 format: deps
 	clang-format -i $(FORMAT_FILES)
 
@@ -88,4 +112,4 @@ format-check: deps
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)
