@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          clang libclang-rt-14-dev clang-format)
+          clang libclang-rt-14-dev clang-format ncurses-bin ncurses-term)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
