@@ -36,6 +36,10 @@ int utf8Length(unsigned char lead) {
   return 0;
 }
 
+void keyDown(std::string key, std::vector<KeyEvent>& events) {
+  events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, std::move(key)});
+}
+
 bool isValidCharacter(char32_t character, int length) {
   const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;  // else overlong
   const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
@@ -245,10 +249,6 @@ void KeyDecoder::noteReply(char leader, char final) {
   if (leader != '?') return;
   if (final == 'c') deviceAttributesReplied_ = true;
   if (final == 'u' && !deviceAttributesReplied_) kittyFlagsReplied_ = true;
-}
-
-void KeyDecoder::keyDown(std::string key, std::vector<KeyEvent>& events) {
-  events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, std::move(key)});
 }
 
 }  // namespace rt

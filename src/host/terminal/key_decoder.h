@@ -67,7 +67,6 @@ class KeyDecoder {
   void finishSequence(char final, std::vector<KeyEvent>& events);
   void finishRead(std::vector<KeyEvent>& events);
   void noteReply(char leader, char final);
-  void keyDown(std::string key, std::vector<KeyEvent>& events);
 
   State state_ = State::Ground;
   bool kittyProtocol_ = false;
