@@ -27,7 +27,8 @@ case "$set_name" in
   package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
   all)
     packages=("${build_packages[@]}" "${package_packages[@]}" libgtest-dev libgmock-dev
-              libbenchmark-dev libvterm-dev clang clang-format mandoc lintian)
+              libbenchmark-dev libvterm-dev ncurses-bin ncurses-term clang clang-format mandoc
+              lintian)
     major=$(clang_major)
     if [ -n "$major" ]; then packages+=("libclang-rt-$major-dev"); fi
     ;;

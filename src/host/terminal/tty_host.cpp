@@ -114,6 +114,7 @@ void TtyHost::askForKittyProtocol() {
     if (::ppoll(&input, 1, &timeout, nullptr) > 0) readAvailable();
   }
   kittyProtocol_ = decoder_.kittyFlagsReplied();
+  decoder_.setKittyProtocol(kittyProtocol_);
 }
 
 void TtyHost::enterScreen() {
