@@ -40,7 +40,7 @@ TEST(MenuEndToEnd, CtrlCShowsTheBreakMessagesAndEndsWithStatusZeroAfterAKey) {
   EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
   EXPECT_FALSE(session.altScreenActive());
   EXPECT_TRUE(session.cursorVisible());
-  EXPECT_EQ(session.cursorStyle(), 0);
+  EXPECT_EQ(session.cursorStyle(), 1);  // as the terminal reported it at start
 }
 
 TEST(MenuEndToEnd, AnInterruptSignalIsTheBreak) {

@@ -75,7 +75,9 @@ std::string ReactionSession::rowColors(int row) const {
   for (int column = 1; column <= columns(); ++column) {
     const TerminalCell c = cell(row, column);
     const int color = consoleColor(c);
-    colors += c.text == " " || c.text.empty() ? '.' : color < 0 ? '?' : digits[color];
+    // A blank in reverse video is a cell filled with the colour, as a full block is.
+    const bool blank = (c.text == " " && !c.reverse) || c.text.empty();
+    colors += blank ? '.' : color < 0 ? '?' : digits[color];
   }
   return colors;
 }

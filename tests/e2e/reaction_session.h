@@ -40,7 +40,8 @@ class ReactionSession : public PtyTerminal {
   // picture is there, and returns when the menu waits for input on row 5 (after any keys typed
   // ahead). Each picture must come within `stepTimeout` of the one before.
   bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
-  // The row's colours as console colour numbers in base 32, "." for a blank cell.
+  // The row's colours as console colour numbers in base 32, "." for a blank cell (a blank in
+  // reverse video is filled with its colour and shows it).
   std::string rowColors(int row) const;
   // Waits until the row reads `text` in full (padded with blanks to the width).
   bool waitForRow(int row, const std::string& text, std::chrono::milliseconds timeout = 5s);

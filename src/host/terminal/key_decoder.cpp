@@ -12,6 +12,7 @@ namespace {
 constexpr char esc = '\x1b';
 // Long enough for a kitty key report with several characters of associated text.
 constexpr std::size_t maxSequenceLength = 256;
+constexpr std::size_t notAReply = static_cast<std::size_t>(-1);
 
 KeyEvent keyDown(std::string keys) { return KeyEvent{KeyEvent::Kind::KeyDown, std::move(keys)}; }
 
@@ -131,6 +132,9 @@ std::size_t KeyDecoder::decodeEscape(std::string_view data, std::size_t at,
     decodeCsi(sequence, events);
     return sequence.length;
   }
+  if (next == 'P') {
+    if (const std::size_t used = decodeStatusReport(data, at); used != notAReply) return used;
+  }
   if (next == 'O' && left > 2) {
     decodeSs3(data[at + 2], events);
     return 3;
@@ -193,6 +197,7 @@ void KeyDecoder::decodeCsi(const Sequence& sequence, std::vector<KeyEvent>& even
     decodeKittyKey(parsed, events);
     return;
   }
+  if (sequence.final == 'R' && noteCursorPosition(parameters)) return;
   // The legacy-shaped forms of the kitty keyboard protocol carry an event type too.
   if (keyAction(parsed) == KeyAction::Release) return;
   const Modifiers modifiers = modifiersFromParameter(parsed.number(1, 0, 1));
@@ -213,6 +218,30 @@ void KeyDecoder::noteReply(char leader, char final) {
   if (leader != '?') return;
   if (final == 'c') deviceAttributesReplied_ = true;
   if (final == 'u' && !deviceAttributesReplied_) kittyFlagsReplied_ = true;
+}
+
+// Returns the bytes the report takes, 0 when it is cut off, notAReply for ESC P as Alt-P.
+std::size_t KeyDecoder::decodeStatusReport(std::string_view data, std::size_t at) {
+  const StatusReportMatch match = matchStatusReport(data.substr(at), maxSequenceLength);
+  switch (match.kind) {
+    case StatusReportMatch::Kind::NotAReport:
+      return notAReply;
+    case StatusReportMatch::Kind::CutOff:
+      return cursorStyleAwaited_ ? 0 : notAReply;
+    case StatusReportMatch::Kind::Report:
+      break;
+  }
+  if (const std::optional<int> style = cursorStyleIn(match.text)) cursorStyle_ = style;
+  return match.length;
+}
+
+bool KeyDecoder::noteCursorPosition(std::string_view parameters) {
+  const std::optional<CursorPosition> position = cursorPositionIn(parameters);
+  // No key sends a row above 1; a late report is dropped all the same.
+  if (!position || (position->row < 2 && !cursorPositionAwaited_)) return false;
+  if (cursorPositionAwaited_) cursorPosition_ = position;
+  cursorPositionAwaited_ = false;
+  return true;
 }
 
 void KeyDecoder::decodeSs3(char final, std::vector<KeyEvent>& events) {
