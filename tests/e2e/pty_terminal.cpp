@@ -420,6 +420,8 @@ void PtyTerminal::onEmulatorOutput(const char* bytes, std::size_t length, void* 
       return;
     }
   }
+  const bool positionReport = reply.starts_with("\x1b[") && reply.ends_with('R');
+  if (positionReport && !terminal->options_.answerPositionQuery) return;
   terminal->pendingInput_.append(reply);
 }
 

@@ -47,6 +47,8 @@ struct Options {
   std::optional<int> cursorStyle;
   // When cleared, a request for a setting goes unanswered, as on a terminal without DECRQSS.
   bool answerSettingQuery = true;
+  // When cleared, a request for the cursor position (`CSI 6 n`) goes unanswered.
+  bool answerPositionQuery = true;
   // When cleared, the terminal knows no device control strings, as the Linux console: it drops
   // their introducer and terminator and prints the text between them.
   bool knowsDeviceControlStrings = true;
