@@ -1,5 +1,6 @@
 #include "e2e/reaction_session.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -67,6 +68,20 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
          pressUntil(text(5, 1, "Level 1 or Level 2")) &&
          waitFor([this] { return cursorVisible() && cursorRow() == 5 && cursorColumn() >= 62; },
                  stepTimeout);
+}
+
+std::optional<int> ReactionSession::pressUntilExit(const std::string& key,
+                                                   std::chrono::milliseconds timeout) {
+  // Again only after a while without an end: once the program has put the terminal back, a key
+  // would be echoed onto the main screen.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto ending = [this] { return hasExited() || !altScreenActive(); };
+  while (!ending() && std::chrono::steady_clock::now() < deadline) {
+    send(key);
+    waitFor(ending, 500ms);
+  }
+  return waitExit(std::chrono::ceil<std::chrono::milliseconds>(std::max(
+      deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
 }
 
 std::string ReactionSession::rowColors(int row) const {

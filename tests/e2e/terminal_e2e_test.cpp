@@ -98,7 +98,7 @@ const WayOut waysOut[] = {
      [](ReactionSession& session) {
        session.send("\x03");
        ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system"));
-       session.send("x");
+       session.pressUntilExit("x");
      },
      0, 0},
     {"SIGTERM", [](ReactionSession& session) { kill(session.pid(), SIGTERM); }, std::nullopt,

@@ -114,8 +114,7 @@ TEST(TerminalQueriesEndToEnd, TheCursorStyleGoesBackAsTheTerminalReportedIt) {
       } else {
         session.send("\x03");
         ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << name;
-        session.send("x");
-        EXPECT_EQ(session.waitExit(10s), 0) << name;
+        EXPECT_EQ(session.pressUntilExit("x"), 0) << name;
       }
       const std::string& out = session.output();
       // Asked for with the other start-up queries, before the device attributes end the wait.
@@ -196,8 +195,7 @@ TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAs
     ASSERT_TRUE(session.waitForText(5, 1, menuText, 5s)) << utf8 << "\n" << session.screenText();
     session.send("\x03");
     ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << utf8;
-    session.send("x");
-    EXPECT_EQ(session.waitExit(10s), 0) << utf8;
+    EXPECT_EQ(session.pressUntilExit("x"), 0) << utf8;
     EXPECT_EQ(onlyAsciiButTheProbe(session.output()), !utf8) << utf8;
     EXPECT_TRUE(blankScreen(session)) << utf8 << "\n" << session.screenText();
   }
