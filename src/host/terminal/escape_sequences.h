@@ -36,14 +36,9 @@
 
 namespace rt::esc {
 
-inline constexpr char escape = '\x1b';
-
-inline constexpr std::string_view saveCursor =
-    "\x1b"
-    "7";
-inline constexpr std::string_view restoreCursor =
-    "\x1b"
-    "8";
+// ESC 7 and ESC 8, the ESC in octal: a hexadecimal escape would swallow the digit.
+inline constexpr std::string_view saveCursor = "\0337";
+inline constexpr std::string_view restoreCursor = "\0338";
 // The text between the introducer and the terminator is what a terminal that knows no device
 // control strings prints.
 inline constexpr std::string_view deviceControlString = "\x1bP";
