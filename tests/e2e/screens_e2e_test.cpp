@@ -61,7 +61,8 @@ const SessionCase cases[] = {
     {"Ctrl-C shows the break messages and ends with status 0 after a key",
      {{"12\x03", 0, {{5, menuText + "12*Break*"}, {6, hitAnyKey}}, stillWaiting}, {"x"}},
      0,
-     [](ReactionSession& session) { EXPECT_EQ(session.cursorStyle(), 0); }},
+     // The cursor style the terminal reported at start comes back.
+     [](ReactionSession& session) { EXPECT_EQ(session.cursorStyle(), 1); }},
     {"an interrupt signal is the break",
      {{"h", 0, {{5, menuText + "h"}}},
       {"", SIGINT, {{5, menuText + "h*Break*"}, {6, hitAnyKey}}, stillWaiting},

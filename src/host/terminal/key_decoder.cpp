@@ -1,6 +1,7 @@
 #include "key_decoder.h"
 
 #include "csi_parameters.h"
+#include "escape_sequences.h"
 #include "kitty_keys.h"
 #include "legacy_keys.h"
 #include "pc_keys.h"
@@ -9,7 +10,7 @@ namespace rt {
 
 namespace {
 
-constexpr unsigned char esc = 0x1b;
+constexpr unsigned char escByte = 0x1b;
 
 bool isParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool isIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
@@ -51,11 +52,25 @@ bool isValidCharacter(char32_t character, int length) {
 KeyDecoder::KeyDecoder() { sequence_.reserve(maxSequenceLength); }
 
 void KeyDecoder::decode(std::string_view bytes, std::vector<KeyEvent>& events) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    // A byte that breaks off a sequence or a character is decoded again, from the ground state.
-    if (step(static_cast<unsigned char>(bytes[at]), events)) ++at;
-  }
+  for (const char byte : bytes) feed(static_cast<unsigned char>(byte), events);
   if (!kittyProtocol_) finishRead(events);
+}
+
+void KeyDecoder::feed(unsigned char byte, std::vector<KeyEvent>& events) {
+  // A byte that breaks off a sequence or a character is decoded again, from the ground state;
+  // so are the bytes after an ESC P that turned out to be no status report.
+  while (!step(byte, events)) {
+  }
+  drainReplay(events);
+}
+
+void KeyDecoder::drainReplay(std::vector<KeyEvent>& events) {
+  while (!replay_.empty()) {
+    const auto next = static_cast<unsigned char>(replay_.front());
+    replay_.erase(0, 1);
+    while (!step(next, events)) {
+    }
+  }
 }
 
 std::size_t KeyDecoder::pendingBytes() const {
@@ -71,6 +86,8 @@ std::size_t KeyDecoder::pendingBytes() const {
       return prefix + 3;
     case State::Utf8:
       return prefix + static_cast<std::size_t>(utf8Seen_);
+    case State::StatusReport:
+      return report_.size();
     case State::Ground:
     case State::DroppingSequence:  // nothing of it is kept
       break;
@@ -82,7 +99,7 @@ std::size_t KeyDecoder::pendingBytes() const {
 bool KeyDecoder::step(unsigned char byte, std::vector<KeyEvent>& events) {
   switch (state_) {
     case State::Ground:
-      if (byte == esc) {
+      if (byte == escByte) {
         state_ = State::Escape;
       } else if (byte >= 0x80) {
         startUtf8(byte, false, events);
@@ -93,7 +110,10 @@ bool KeyDecoder::step(unsigned char byte, std::vector<KeyEvent>& events) {
     case State::Escape:
       if (byte == '[' || byte == 'O') {
         startSequence(static_cast<char>(byte), false);
-      } else if (byte == esc) {
+      } else if (byte == 'P') {
+        state_ = State::StatusReport;
+        report_.assign(esc::deviceControlString);
+      } else if (byte == escByte) {
         state_ = State::EscapeEscape;
       } else if (byte >= 0x80) {
         startUtf8(byte, true, events);
@@ -122,8 +142,36 @@ bool KeyDecoder::step(unsigned char byte, std::vector<KeyEvent>& events) {
       return isFinalByte(byte);
     case State::Utf8:
       return stepUtf8(byte, events);
+    case State::StatusReport:
+      report_.push_back(static_cast<char>(byte));
+      stepStatusReport(events);
+      return true;
   }
   return true;
+}
+
+// DCS Ps $ r text ST: the terminal's answer to the request for its cursor style. ESC P that
+// turns out to be none is Alt-P, and what came after it is decoded afresh.
+void KeyDecoder::stepStatusReport(std::vector<KeyEvent>& events) {
+  const StatusReportMatch match = matchStatusReport(report_, maxSequenceLength);
+  switch (match.kind) {
+    case StatusReportMatch::Kind::CutOff:
+      return;
+    case StatusReportMatch::Kind::Report:
+      if (const std::optional<int> style = cursorStyleIn(match.text)) cursorStyle_ = style;
+      state_ = State::Ground;
+      return;
+    case StatusReportMatch::Kind::NotAReport:
+      abandonStatusReport(events);
+      return;
+  }
+}
+
+void KeyDecoder::abandonStatusReport(std::vector<KeyEvent>& events) {
+  state_ = State::Ground;
+  keyDown(escapePrefixedKey('P'), events);
+  replay_.insert(0, report_, esc::deviceControlString.size());
+  report_.clear();
 }
 
 void KeyDecoder::startSequence(char introducer, bool alt) {
@@ -181,6 +229,7 @@ void KeyDecoder::finishSequence(char final, std::vector<KeyEvent>& events) {
     return;
   }
   if (final == '~' && (parameters == "200" || parameters == "201")) return;  // paste markers
+  if (final == 'R' && noteCursorPosition(parameters)) return;
   if (final == 'u') {
     if (alt_) {
       keyDown({}, events);
@@ -225,6 +274,11 @@ bool KeyDecoder::stepUtf8(unsigned char byte, std::vector<KeyEvent>& events) {
 
 // The end of a read without the kitty keyboard protocol: a lone ESC is the Esc key.
 void KeyDecoder::finishRead(std::vector<KeyEvent>& events) {
+  // A status report cut off between two reads waits for its rest only while one is awaited.
+  while (state_ == State::StatusReport && !cursorStyleAwaited_) {
+    abandonStatusReport(events);
+    drainReplay(events);
+  }
   switch (state_) {
     case State::Escape:
       keyDown(keys::escape, events);
@@ -241,6 +295,15 @@ void KeyDecoder::finishRead(std::vector<KeyEvent>& events) {
       return;
   }
   state_ = State::Ground;
+}
+
+bool KeyDecoder::noteCursorPosition(std::string_view parameters) {
+  const std::optional<CursorPosition> position = cursorPositionIn(parameters);
+  // No key sends a row above 1; a late report is dropped all the same.
+  if (!position || (position->row < 2 && !cursorPositionAwaited_)) return false;
+  if (cursorPositionAwaited_) cursorPosition_ = position;
+  cursorPositionAwaited_ = false;
+  return true;
 }
 
 void KeyDecoder::noteReply(char leader, char final) {

@@ -14,11 +14,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host.h"
+#include "terminal_replies.h"
 
 namespace rt {
 
@@ -47,6 +49,14 @@ class KeyDecoder {
   // (`CSI ? ... c`), and the kitty keyboard protocol's flags (`CSI ? flags u`) if they came first.
   bool deviceAttributesReplied() const { return deviceAttributesReplied_; }
   bool kittyFlagsReplied() const { return kittyFlagsReplied_; }
+  // The cursor style the terminal reported (`DCS 1 $ r Ps SP q ST`), if it did. While the report
+  // is awaited, one cut off between two reads waits for its rest; else ESC P is Alt-P.
+  void awaitCursorStyle(bool awaited) { cursorStyleAwaited_ = awaited; }
+  std::optional<int> cursorStyleReplied() const { return cursorStyle_; }
+  // The cursor position report (`CSI row ; column R`) to a request just sent. One on row 1 reads
+  // like a modified F3; it is taken as the report only while one is awaited.
+  void awaitCursorPosition() { cursorPositionAwaited_ = true; }
+  std::optional<CursorPosition> cursorPositionReplied() const { return cursorPosition_; }
 
  private:
   enum class State {
@@ -57,9 +67,14 @@ class KeyDecoder {
     LinuxFunctionKey,  // ESC [ [
     DroppingSequence,  // a sequence grown too long: its bytes up to the final are dropped
     Utf8,              // the lead byte of a character and some of its continuation bytes
+    StatusReport,      // ESC P and what came after it: a status report, or Alt-P
   };
 
+  void feed(unsigned char byte, std::vector<KeyEvent>& events);
+  void drainReplay(std::vector<KeyEvent>& events);
   bool step(unsigned char byte, std::vector<KeyEvent>& events);
+  void stepStatusReport(std::vector<KeyEvent>& events);
+  void abandonStatusReport(std::vector<KeyEvent>& events);
   bool stepSequence(unsigned char byte, std::vector<KeyEvent>& events);
   bool stepUtf8(unsigned char byte, std::vector<KeyEvent>& events);
   void startUtf8(unsigned char lead, bool alt, std::vector<KeyEvent>& events);
@@ -67,6 +82,7 @@ class KeyDecoder {
   void finishSequence(char final, std::vector<KeyEvent>& events);
   void finishRead(std::vector<KeyEvent>& events);
   void noteReply(char leader, char final);
+  bool noteCursorPosition(std::string_view parameters);
 
   State state_ = State::Ground;
   bool kittyProtocol_ = false;
@@ -76,8 +92,14 @@ class KeyDecoder {
   char32_t character_ = 0;
   int utf8Length_ = 0;
   int utf8Seen_ = 0;
+  std::string report_;  // ESC P and the bytes after it so far
+  std::string replay_;  // bytes to decode afresh, before the rest of the read
   bool deviceAttributesReplied_ = false;
   bool kittyFlagsReplied_ = false;
+  bool cursorStyleAwaited_ = false;
+  std::optional<int> cursorStyle_;
+  bool cursorPositionAwaited_ = false;
+  std::optional<CursorPosition> cursorPosition_;
 };
 
 }  // namespace rt
