@@ -51,6 +51,7 @@ void Console::editLine(LineEditor& editor, LineEcho& echo) {
         break;
     }
     echo.draw(editor.line());
+    holdPicture();
   }
 }
 

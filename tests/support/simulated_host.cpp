@@ -60,6 +60,7 @@ void SimulatedHost::present(const CellGrid& cells, const CursorState& cursor) {
 void SimulatedHost::ringBell() {
   emptyPollsInARow_ = 0;
   bells_.push_back(now_);
+  bellMoments_.push_back(Moment{now_, frames_.size()});
 }
 
 void SimulatedHost::takeInput(std::vector<KeyEvent>& events) {
@@ -92,6 +93,7 @@ MonoMicros SimulatedHost::monotonicNow() {
 
 TimeOfDay SimulatedHost::timeOfDay() {
   emptyPollsInARow_ = 0;
+  clockReadings_.push_back(Moment{now_, frames_.size()});
   const MonoMicros sinceMidnight = (startOfDay_ + now_) % microsPerDay;
   const MonoMicros hundredths = sinceMidnight / 10'000;
   return TimeOfDay{static_cast<int>(hundredths / 360'000), static_cast<int>(hundredths / 6000 % 60),
