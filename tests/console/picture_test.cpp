@@ -3,7 +3,7 @@
 // before the clock is read, and a whole screen goes out at once.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "key_codes.h"
@@ -31,6 +31,16 @@ bool isBlank(const CellGrid& cells) {
   return true;
 }
 
+// A Level 3 button: a symbol between brackets.
+bool showsButton(const std::string& text) {
+  for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+    if (at + 2 < text.size() && text[at + 2] == ']' &&
+        std::isalnum(static_cast<unsigned char>(text[at + 1])))
+      return true;
+  }
+  return false;
+}
+
 std::size_t framesAt(const SimulatedHost& host, MonoMicros at) {
   std::size_t count = 0;
   for (const SimulatedHost::Frame& frame : host.frames()) count += frame.at == at ? 1 : 0;
@@ -46,8 +56,6 @@ const SimulatedHost::Moment* readingFrom(const SimulatedHost& host, MonoMicros a
 }
 
 TEST(OnePicture, EachLevelsStimulusGoesOutWholeInOnePictureBeforeTheClockIsRead) {
-  const std::regex square(fullBlock + fullBlock);
-  const std::regex button(R"(\[[0-9A-Z]\])");
   for (int level : {1, 2, 3}) {
     SCOPED_TRACE(level);
     test::ProgramRun run;
@@ -66,7 +74,8 @@ TEST(OnePicture, EachLevelsStimulusGoesOutWholeInOnePictureBeforeTheClockIsRead)
     ASSERT_LT(shown, frames.size());
     const SimulatedHost::Frame& stimulus = frames[shown];
     const std::string text = screenText(stimulus.cells);
-    EXPECT_TRUE(std::regex_search(text, level == 3 ? button : square)) << text;
+    EXPECT_TRUE(level == 3 ? showsButton(text) : text.find(fullBlock + fullBlock) != text.npos)
+        << text;
     EXPECT_EQ(framesAt(run.host, stimulus.at), 1u);
     const SimulatedHost::Moment* reading = readingFrom(run.host, stimulus.at);
     ASSERT_NE(reading, nullptr);
