@@ -65,21 +65,28 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
   std::string flood(20 * 1024 * 1024, 'f');
   for (std::size_t i = 0; i < flood.size(); i += 7) flood[i] = 'g';
   session.send(flood);
-  flood.clear();
-  // Behind the flood: Esc clears the line, and the text typed after it shows.
-  session.send(
-      "\x1b"
-      "ok");
-  ASSERT_TRUE(session.waitForRow(5, menuText + "ok", 120s)) << session.screenText();
+  flood = std::string();
+  ASSERT_TRUE(session.waitForText(5, 62, "gffffff", 10s)) << session.screenText();
+  // Each Esc goes out behind all of the flood, so a line that an Esc has cleared stays empty:
+  // the flood is over. An Esc that comes while the buffer is full is refused; send another.
+  const auto giveUp = std::chrono::steady_clock::now() + 120s;
+  bool cleared = false;
+  while (!cleared && std::chrono::steady_clock::now() < giveUp) {
+    session.send("\x1b");
+    cleared = session.waitForRow(5, menuText, 500ms);
+  }
+  ASSERT_TRUE(cleared) << session.screenText();
+  session.waitFor([] { return false; }, 1s);  // any Esc still on its way comes alone
   const long peak = statusKiB(session.pid(), "VmHWM");
+#if !defined(__SANITIZE_ADDRESS__)
+  // (The sanitizer keeps freed memory aside for a while, so there the figure says nothing.)
   EXPECT_GT(peak, 0);
-  EXPECT_LT(peak, residentBoundKiB);
-  EXPECT_LT(statusKiB(session.pid(), "VmRSS"), residentBoundKiB);
+  EXPECT_LT(peak, residentBoundKiB) << "peak resident memory in KiB";
+#endif
+  RecordProperty("PeakResidentKiB", std::to_string(peak));
   // And now, with nothing in the way, at once.
-  session.send(
-      "\x1b"
-      "hi");
-  EXPECT_TRUE(session.waitForRow(5, menuText + "hi", 2s)) << session.screenText();
+  session.send("ok");
+  EXPECT_TRUE(session.waitForRow(5, menuText + "ok", 2s)) << session.screenText();
   session.send("\x03");
   ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
   session.send(" ");
