@@ -22,6 +22,10 @@ namespace rt {
 
 namespace {
 
+// Key events decoded and not yet taken by the console; a read adds at most one buffer's worth
+// more.
+constexpr std::size_t maxPendingEvents = 4096;
+
 // A terminal that has not answered the start-up queries by then is taken as a legacy one; the
 // same wait bounds the answer to the screen-entry probe.
 constexpr MonoMicros queryAnswerTime = 200'000;
@@ -255,7 +259,8 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
 // Decodes everything the terminal has sent so far into pending_.
 void TtyHost::readAvailable() {
   char buffer[4096];
-  for (;;) {
+  // A flood waits in the terminal, not here: what is decoded and not yet taken stays bounded.
+  while (pending_.size() < maxPendingEvents) {
     pollfd input{inputFd_, POLLIN, 0};
     const int ready = ::poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
