@@ -1,12 +1,16 @@
-// The entry point: checks the command line and the terminal, then runs the program on the
-// terminal host.
+// The entry point: checks the command line and the display, then runs the program on the host of
+// the platform: the Windows console on Windows, the terminal elsewhere.
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "console.h"
 #include "program.h"
+#if defined(_WIN32)
+#include "windows_host.h"
+#else
 #include "terminal_host.h"
+#endif
 
 namespace {
 
@@ -40,16 +44,27 @@ int answerArguments(int argc, char** argv) {
   return 2;
 }
 
+#if defined(_WIN32)
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs a console window on standard input and output\n";
+bool haveDisplay() { return rt::haveConsole(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeWindowsHost(); }
+#else
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs an interactive terminal on standard input and output\n";
+bool haveDisplay() { return rt::haveTerminal(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeTerminalHost(); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) return answerArguments(argc, argv);
-  if (!rt::haveTerminal()) {
-    std::fputs("reaction-test: needs an interactive terminal on standard input and output\n",
-               stderr);
+  if (!haveDisplay()) {
+    std::fputs(noDisplayText.data(), stderr);
     return 1;
   }
-  const std::unique_ptr<rt::Host> host = rt::makeTerminalHost();
+  const std::unique_ptr<rt::Host> host = makeHost();
   rt::Console console(*host);
   rt::Program program(console);
   program.run();
