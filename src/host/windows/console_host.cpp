@@ -133,7 +133,7 @@ void ConsoleHost::paint() {
   if (!holdsTheGrid(size_)) {
     if (!requestShown_) {
       writeCells(ownScreen_, sizeRequestCells(size_), size_.columns, size_.rows, 0);
-      CONSOLE_CURSOR_INFO hidden{cursorHeightPercent(CursorShape::Underline), FALSE};
+      CONSOLE_CURSOR_INFO hidden{static_cast<DWORD>(cursorHeightPercent(CursorShape::Underline)), FALSE};
       SetConsoleCursorInfo(ownScreen_, &hidden);
     }
     requestShown_ = true;
