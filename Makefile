@@ -2,11 +2,12 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 20
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test fuzz bench deps install clean
+.PHONY: all build run test fuzz bench deps install clean windows windows-test
 
 all: build
 
@@ -34,7 +35,23 @@ test: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON -DREACTION_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j 4
+	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory fuzz
+
+# The Windows program, cross-built with mingw-w64: $(WINDOWS_DIR)/reaction-test.exe, one
+# self-contained executable.
+windows: deps
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DREACTION_TESTS=OFF
+	cmake --build $(WINDOWS_DIR) --target reaction-test
+
+# The tests on Windows, under Wine: the unit tests cross-built, the console host and the real
+# program on Wine's console inside a pseudo-terminal.
+windows-test: deps
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DREACTION_TESTS=ON
+	cmake --build $(WINDOWS_DIR)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 4
 
 # The libFuzzer targets, built with clang in a configuration of their own.
 fuzz: deps
@@ -53,4 +70,4 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -15,8 +15,8 @@ TEST(ConsoleCells, ThePcPaletteIsTheConsolesOwnOnBlackAndBlinkShowsSteady) {
     std::uint16_t attributes;
   };
   // Blue 1, green 2, cyan 3, red 4, brown 6, light grey 7, dark grey 8, white 15.
-  const Case cases[] = {{0, 0},  {1, 1},   {2, 2},   {3, 3},  {4, 4},  {6, 6},
-                        {7, 7},  {8, 8},   {15, 15}, {17, 1}, {18, 2}, {20, 4}, {31, 15}};
+  const Case cases[] = {{0, 0}, {1, 1},   {2, 2},  {3, 3},  {4, 4},  {6, 6},  {7, 7},
+                        {8, 8}, {15, 15}, {17, 1}, {18, 2}, {20, 4}, {31, 15}};
   for (const Case& c : cases) {
     EXPECT_EQ(consoleAttributes(c.color), c.attributes) << "colour " << int{c.color};
   }
@@ -24,10 +24,10 @@ TEST(ConsoleCells, ThePcPaletteIsTheConsolesOwnOnBlackAndBlinkShowsSteady) {
 
 TEST(ConsoleCells, GridRowsBecomeUnicodeCellsWithTheirAttributes) {
   CellGrid grid;
-  grid.at(2, 1) = Cell{219, 20};   // the full block, blinking red
-  grid.at(2, 2) = Cell{0x82, 2};   // e acute
+  grid.at(2, 1) = Cell{219, 20};  // the full block, blinking red
+  grid.at(2, 2) = Cell{0x82, 2};  // e acute
   grid.at(2, 80) = Cell{'x', 15};
-  grid.at(3, 1) = Cell{1, 7};      // a control code shows its glyph
+  grid.at(3, 1) = Cell{1, 7};  // a control code shows its glyph
   const std::vector<ConsoleCell> cells = gridCells(grid, 2, 3);
   ASSERT_EQ(cells.size(), 160u);
   EXPECT_EQ(cells[0], (ConsoleCell{u'\u2588', 4}));
@@ -43,8 +43,8 @@ std::vector<std::string> windowRows(const std::vector<ConsoleCell>& cells, Termi
   for (int row = 0; row < size.rows; ++row) {
     std::string text;
     for (int column = 0; column < size.columns; ++column) {
-      text += static_cast<char>(cells[static_cast<std::size_t>(row * size.columns + column)]
-                                    .character);
+      text +=
+          static_cast<char>(cells[static_cast<std::size_t>(row * size.columns + column)].character);
     }
     rows.push_back(text);
   }
@@ -73,9 +73,8 @@ TEST(ConsoleCells, ANarrowWindowShowsTheRequestWrapped) {
   const TerminalSize size{6, 20};
   const std::vector<std::string> rows = windowRows(sizeRequestCells(size), size);
   const std::vector<std::string> expected = {
-      std::string(20, ' '),         centred("Please enlarge the", 20),
-      "terminal to at least",       centred("80x25.", 20),
-      centred("It is now 20x6.", 20), std::string(20, ' '),
+      std::string(20, ' '),  centred("Please enlarge the", 20), "terminal to at least",
+      centred("80x25.", 20), centred("It is now 20x6.", 20),    std::string(20, ' '),
   };
   EXPECT_EQ(rows, expected);
 }

@@ -71,7 +71,8 @@ TEST(ConsoleKeys, CharacterKeysAreTheirCharacters) {
       {"Ctrl-A", down('A', 0x1E, 0x01, leftCtrl), {std::string(1, keycode::ctrl('A'))}},
       {"Ctrl-Enter", down(0x0D, 0x1C, u'\n', leftCtrl), {std::string(1, keycode::ctrlEnter)}},
       {"Ctrl-[", down(0xDB, 0x1A, 0x1B, leftCtrl), {keys::escape}},
-      {"Ctrl-Backspace", down(0x08, 0x0E, 0x7F, leftCtrl),
+      {"Ctrl-Backspace",
+       down(0x08, 0x0E, 0x7F, leftCtrl),
        {std::string(1, keycode::ctrlBackspace)}},
       {"AltGr-Q types @ on a German layout", down('Q', 0x10, u'@', altGr), {"@"}},
   };

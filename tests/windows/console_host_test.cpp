@@ -47,9 +47,9 @@ std::string breakHere() {
   if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) return "GenerateConsoleCtrlEvent";
   const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
-  const HANDLE thread = CreateThread(
-      nullptr, 0, routine, reinterpret_cast<void*>(static_cast<ULONG_PTR>(CTRL_BREAK_EVENT)), 0,
-      nullptr);
+  const HANDLE thread =
+      CreateThread(nullptr, 0, routine,
+                   reinterpret_cast<void*>(static_cast<ULONG_PTR>(CTRL_BREAK_EVENT)), 0, nullptr);
   if (thread == nullptr) return "nothing";
   WaitForSingleObject(thread, 5000);
   CloseHandle(thread);
@@ -62,6 +62,7 @@ class ConsoleHostTest : public testing::Test {
     FlushConsoleInputBuffer(console.input());
     before = console.state();
   }
+  void TearDown() override { console.giveBack(before); }
 
   TestConsole console;
   ConsoleState before;
@@ -173,9 +174,9 @@ TEST_F(ConsoleHostTest, TheCursorShowsWhereTheLineEditorWaits) {
   ConsoleHost host(console.input(), console.userScreen());
   CellGrid cells;
   host.present(cells, CursorState{true, CursorShape::HalfBlock, 5, 62});
-  const HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+  const HANDLE shown =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_CURSOR_INFO cursor{};
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleCursorInfo(shown, &cursor);
@@ -193,9 +194,9 @@ TEST_F(ConsoleHostTest, TheCursorShowsWhereTheLineEditorWaits) {
 // Resizes the screen buffer shown, window and buffer together, as a console window's frame or a
 // terminal's resize does.
 void resizeShownScreen(SHORT columns, SHORT rows) {
-  const HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+  const HANDLE shown =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(shown, &info);
   const SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
@@ -226,9 +227,9 @@ TEST_F(ConsoleHostTest, ASmallWindowShowsTheRequestAndAResizeDrawsTheWholeGrid) 
       },
       5s))
       << console.screenText();
-  EXPECT_EQ(console.rowText(10).substr(0, 60),
-            std::string(7, ' ') + "Please enlarge the terminal to at least 80x25." +
-                std::string(7, ' '));
+  EXPECT_EQ(
+      console.rowText(10).substr(0, 60),
+      std::string(7, ' ') + "Please enlarge the terminal to at least 80x25." + std::string(7, ' '));
   EXPECT_EQ(console.rowText(1).substr(0, 60), std::string(60, ' '));
 
   // The grid goes on meanwhile; once the window holds it again, it is drawn whole.
@@ -260,8 +261,56 @@ TEST_F(ConsoleHostTest, TheConsoleIsGivenBackWhenTheHostEnds) {
         << "Ctrl-C must be a key and keys must come one by one";
   }
   EXPECT_TRUE(console.showsUserScreen());
-  EXPECT_EQ(console.state(), before) << "now: " << describe(console.state())
-                                     << "\nbefore: " << describe(before);
+  EXPECT_EQ(console.state(), before)
+      << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+}
+
+double secondsOfDay(const SYSTEMTIME& time) {
+  return time.wHour * 3600.0 + time.wMinute * 60.0 + time.wSecond + time.wMilliseconds / 1000.0;
+}
+
+TEST_F(ConsoleHostTest, TheClocksAreTheLocalTimeToTheHundredthAndMicroseconds) {
+  ConsoleHost host(console.input(), console.userScreen());
+  SYSTEMTIME before{};
+  SYSTEMTIME after{};
+  GetLocalTime(&before);
+  const TimeOfDay now = host.timeOfDay();
+  GetLocalTime(&after);
+  const double seconds =
+      now.hours * 3600.0 + now.minutes * 60.0 + now.seconds + now.hundredths / 100.0;
+  // The system's local time may lag a timer step behind the precise one.
+  if (secondsOfDay(after) >= secondsOfDay(before)) {  // not across midnight
+    EXPECT_GE(seconds, secondsOfDay(before) - 0.02);
+    EXPECT_LE(seconds, secondsOfDay(after) + 0.02);
+  }
+  EXPECT_LT(now.hundredths, 100);
+
+  const MonoMicros start = host.monotonicNow();
+  Sleep(100);
+  const MonoMicros elapsed = host.monotonicNow() - start;
+  EXPECT_GE(elapsed, 90'000) << "not microseconds";
+  EXPECT_LT(elapsed, 5'000'000) << "not microseconds";
+}
+
+TEST_F(ConsoleHostTest, ACrashGivesTheConsoleBackToo) {
+  struct Case {
+    const wchar_t* how;
+    DWORD status;
+  };
+  const Case cases[] = {{L"access-violation", 0xC0000005}, {L"abort", 3}};
+  for (const Case& c : cases) {
+    ChildProgram program(CRASHING_HOST_EXE, c.how, ChildProgram::Output::Console);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(console.waitFor([&] { return console.rowText(1).starts_with("X "); }, 10s))
+        << console.screenText();
+    console.put(typed("x"));
+    const std::optional<DWORD> status = program.waitExit(10s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, c.status);
+    EXPECT_TRUE(console.showsUserScreen());
+    EXPECT_EQ(console.state(), before)
+        << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class ProgramTest : public testing::Test {
     FlushConsoleInputBuffer(console.input());
     before = console.state();
   }
+  void TearDown() override { console.giveBack(before); }
 
   // Presses the left Shift key until the condition holds: every pause ends at it, and it types
   // nothing.
@@ -41,8 +42,8 @@ class ProgramTest : public testing::Test {
     ASSERT_TRUE(status.has_value()) << "the program did not end\n" << console.screenText();
     EXPECT_EQ(*status, 0u);
     EXPECT_TRUE(console.showsUserScreen()) << "the user's screen is not back";
-    EXPECT_EQ(console.state(), before) << "now: " << describe(console.state())
-                                       << "\nbefore: " << describe(before);
+    EXPECT_EQ(console.state(), before)
+        << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
   }
 
   TestConsole console;
@@ -52,7 +53,8 @@ class ProgramTest : public testing::Test {
 TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(pressShiftUntilRow(1, test::rowWith(35, "VORNEXSOFT                          v24.02.98")))
+  ASSERT_TRUE(
+      pressShiftUntilRow(1, test::rowWith(35, "VORNEXSOFT                          v24.02.98")))
       << console.screenText();
   expectMenuAfterBanner();
   EXPECT_EQ(console.rowColors(1).substr(34, 10), "2222221111");
@@ -67,8 +69,8 @@ TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
     return stimulusRow != 0;
   })) << console.screenText();
   console.put(typed("x"));
-  ASSERT_TRUE(console.waitFor(
-      [&] { return console.rowText(20).starts_with("You reacted in "); }, screenTime))
+  ASSERT_TRUE(console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
+                              screenTime))
       << console.screenText();
   EXPECT_TRUE(console.rowText(20).find(" seconds. Press a key") != std::string::npos)
       << console.rowText(20);
@@ -77,8 +79,9 @@ TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
   console.put(typed("x"));
   expectMenuAfterBanner();
   console.put(typed("q\r"));
-  ASSERT_TRUE(pressShiftUntilRow(9, test::rowWith(15, "VORNEXSOFT has given the world this "
-                                                      "wonderful gift.")))
+  ASSERT_TRUE(pressShiftUntilRow(9, test::rowWith(15,
+                                                  "VORNEXSOFT has given the world this "
+                                                  "wonderful gift.")))
       << console.screenText();
   EXPECT_EQ(console.rowText(25), test::rowWith(40, "https://www.vornexsoft.example/products/"));
   console.put(typed("x"));
@@ -92,9 +95,10 @@ TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
   ASSERT_TRUE(program.started());
   expectMenuAfterBanner();
   const std::string how = program.sendControlEvent(CTRL_BREAK_EVENT);
-  ASSERT_TRUE(console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"),
-                                 screenTime))
-      << "Ctrl-Break delivered by " << how << "\n" << console.screenText();
+  ASSERT_TRUE(
+      console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"), screenTime))
+      << "Ctrl-Break delivered by " << how << "\n"
+      << console.screenText();
   EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "*Break*"));
   console.put(typed("x"));
   expectEndedAndConsoleBack(program);
@@ -106,8 +110,8 @@ TEST_F(ProgramTest, CtrlCTypedAtTheMenuIsTheBreakToo) {
   expectMenuAfterBanner();
   console.put(typed("ab"));
   console.put(keyTap('C', 0x2E, 3, LEFT_CTRL_PRESSED));
-  ASSERT_TRUE(console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"),
-                                 screenTime))
+  ASSERT_TRUE(
+      console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"), screenTime))
       << console.screenText();
   EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "ab*Break*"));
   console.put(keyTap(VK_F1, 0x3B, 0));
@@ -121,8 +125,8 @@ TEST_F(ProgramTest, ClosingTheWindowGivesTheConsoleBack) {
   const std::string how = program.sendControlEvent(CTRL_CLOSE_EVENT);
   ASSERT_TRUE(program.waitExit(screenTime).has_value()) << "closed by " << how;
   EXPECT_TRUE(console.showsUserScreen());
-  EXPECT_EQ(console.state(), before) << "now: " << describe(console.state())
-                                     << "\nbefore: " << describe(before);
+  EXPECT_EQ(console.state(), before)
+      << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
 }
 
 struct Outcome {

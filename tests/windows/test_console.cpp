@@ -40,8 +40,7 @@ std::string narrow(const std::wstring& text) {
 
 void ignoreBreaks() {
   SetConsoleCtrlHandler(
-      [](DWORD event) -> BOOL { return event == CTRL_BREAK_EVENT || event == CTRL_C_EVENT; },
-      TRUE);
+      [](DWORD event) -> BOOL { return event == CTRL_BREAK_EVENT || event == CTRL_C_EVENT; }, TRUE);
 }
 
 INPUT_RECORD keyRecord(bool keyDown, WORD virtualKey, WORD scanCode, wchar_t character,
@@ -90,8 +89,7 @@ std::string describe(const ConsoleState& state) {
   return out.str();
 }
 
-TestConsole::TestConsole()
-    : input_(openConsole(L"CONIN$")), userScreen_(openConsole(L"CONOUT$")) {}
+TestConsole::TestConsole() : input_(openConsole(L"CONIN$")), userScreen_(openConsole(L"CONOUT$")) {}
 
 TestConsole::~TestConsole() {
   CloseHandle(input_);
@@ -114,6 +112,12 @@ ConsoleState TestConsole::state() const {
   state.cursorSize = cursor.dwSize;
   state.cursorVisible = cursor.bVisible;
   return state;
+}
+
+void TestConsole::giveBack(const ConsoleState& state) const {
+  SetConsoleActiveScreenBuffer(userScreen_);
+  SetConsoleMode(input_, state.inputMode);
+  FlushConsoleInputBuffer(input_);
 }
 
 std::string TestConsole::rowText(int row) const {
@@ -275,9 +279,9 @@ std::string ChildProgram::sendControlEvent(DWORD event) {
   }
   const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
-  const HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, routine,
-                                           reinterpret_cast<void*>(static_cast<ULONG_PTR>(event)),
-                                           0, nullptr);
+  const HANDLE thread =
+      CreateRemoteThread(process_.hProcess, nullptr, 0, routine,
+                         reinterpret_cast<void*>(static_cast<ULONG_PTR>(event)), 0, nullptr);
   if (thread == nullptr) return "nothing: no thread could be started in the program";
   CloseHandle(thread);
   return "a thread at the control routine";

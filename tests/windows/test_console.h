@@ -52,6 +52,9 @@ class TestConsole {
 
   void put(const std::vector<INPUT_RECORD>& records) const;
   ConsoleState state() const;
+  // Shows the user's screen and sets the input mode as they were, after a test whose program
+  // could not do it (it was ended from outside), so that the next test starts as this one did.
+  void giveBack(const ConsoleState& state) const;
 
   // The screen buffer shown now, which a program may have switched to its own. Rows and columns
   // count from 1; a row is read over the grid's 80 columns.

@@ -87,9 +87,9 @@ ConsoleHost::ConsoleHost(HANDLE input, HANDLE output) : input_(input), userScree
   wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   rememberConsole(input_, userScreen_, wake_);
   SetConsoleMode(input_, inputMode);
-  ownScreen_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         CONSOLE_TEXTMODE_BUFFER, nullptr);
+  ownScreen_ =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
 }
 
 ConsoleHost::~ConsoleHost() {
@@ -112,8 +112,8 @@ void ConsoleHost::enterScreen() {
 void ConsoleHost::fitToWindow() {
   size_ = windowSize(ownScreen_);
   if (size_.rows > 0 && size_.columns > 0) {
-    SetConsoleScreenBufferSize(ownScreen_, COORD{static_cast<SHORT>(size_.columns),
-                                                 static_cast<SHORT>(size_.rows)});
+    SetConsoleScreenBufferSize(
+        ownScreen_, COORD{static_cast<SHORT>(size_.columns), static_cast<SHORT>(size_.rows)});
     size_ = windowSize(ownScreen_);
   }
   shownKnown_ = false;
@@ -133,7 +133,8 @@ void ConsoleHost::paint() {
   if (!holdsTheGrid(size_)) {
     if (!requestShown_) {
       writeCells(ownScreen_, sizeRequestCells(size_), size_.columns, size_.rows, 0);
-      CONSOLE_CURSOR_INFO hidden{static_cast<DWORD>(cursorHeightPercent(CursorShape::Underline)), FALSE};
+      CONSOLE_CURSOR_INFO hidden{static_cast<DWORD>(cursorHeightPercent(CursorShape::Underline)),
+                                 FALSE};
       SetConsoleCursorInfo(ownScreen_, &hidden);
     }
     requestShown_ = true;
@@ -158,8 +159,7 @@ void ConsoleHost::paintWhole() {
   std::vector<ConsoleCell> window(static_cast<std::size_t>(width * height));
   const std::vector<ConsoleCell> grid = gridCells(lastCells_, 1, screenRows);
   for (int row = 0; row < screenRows; ++row) {
-    std::copy_n(grid.begin() + row * screenColumns, screenColumns,
-                window.begin() + row * width);
+    std::copy_n(grid.begin() + row * screenColumns, screenColumns, window.begin() + row * width);
   }
   writeCells(ownScreen_, window, width, height, 0);
 }
@@ -215,11 +215,11 @@ void ConsoleHost::readRecords() {
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
       if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      decodeKeyRecord(ConsoleKeyRecord{key.bKeyDown != FALSE, key.wRepeatCount,
-                                       key.wVirtualKeyCode, key.wVirtualScanCode,
-                                       static_cast<char16_t>(key.uChar.UnicodeChar),
-                                       key.dwControlKeyState},
-                      pending_);
+      decodeKeyRecord(
+          ConsoleKeyRecord{key.bKeyDown != FALSE, key.wRepeatCount, key.wVirtualKeyCode,
+                           key.wVirtualScanCode, static_cast<char16_t>(key.uChar.UnicodeChar),
+                           key.dwControlKeyState},
+          pending_);
     }
   }
 }
@@ -246,9 +246,15 @@ MonoMicros ConsoleHost::monotonicNow() {
 }
 
 TimeOfDay ConsoleHost::timeOfDay() {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  return TimeOfDay{now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
+  // The precise system time: GetLocalTime advances only at the system timer's interrupt (about
+  // every 16 ms), which would put every reaction time on that step instead of the hundredth.
+  FILETIME utc{};
+  GetSystemTimePreciseAsFileTime(&utc);
+  SYSTEMTIME utcTime{};
+  SYSTEMTIME local{};
+  FileTimeToSystemTime(&utc, &utcTime);
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local)) local = utcTime;
+  return TimeOfDay{local.wHour, local.wMinute, local.wSecond, local.wMilliseconds / 10};
 }
 
 void ConsoleHost::endProcess(int status) {

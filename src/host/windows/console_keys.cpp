@@ -88,7 +88,8 @@ std::string keyString(const ConsoleKeyRecord& record) {
   const std::uint16_t vk = record.virtualKey;
   const Modifiers modifiers = modifiersOf(record.controlKeyState);
   if (isModifierOrLock(vk)) return {};
-  if (vk >= win32::vkF1 && vk < win32::vkF1 + 12) return functionKey(vk - win32::vkF1 + 1, modifiers);
+  if (vk >= win32::vkF1 && vk < win32::vkF1 + 12)
+    return functionKey(vk - win32::vkF1 + 1, modifiers);
   if (isNavigationKey(vk)) return navigationKeyOf(vk, modifiers);
   if (vk == win32::vkTab && modifiers.shift && !modifiers.ctrl && !modifiers.alt) {
     return keys::shiftTab;
