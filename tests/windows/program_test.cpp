@@ -90,6 +90,41 @@ TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
   expectEndedAndConsoleBack(program);
 }
 
+TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started());
+  expectMenuAfterBanner();
+  console.put(typed("2\r"));
+  ASSERT_TRUE(console.waitForRow(5, test::blankRow, screenTime)) << console.screenText();
+  // One Shift press well inside the pause (which starts right after the clearing) ends it; one
+  // more, once the square shows, stops the clock. Neither types anything.
+  Sleep(300);
+  console.put(leftShiftTap());
+  const auto squareShown = [&] {
+    for (int row = 1; row <= 20; ++row) {
+      if (console.rowText(row).find("\u2588\u2588") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(console.waitFor(squareShown, screenTime)) << console.screenText();
+  Sleep(300);
+  console.put(leftShiftTap());
+  ASSERT_TRUE(console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
+                              screenTime))
+      << console.screenText();
+  EXPECT_TRUE(console.rowText(20).ends_with(
+      "seconds, but you pressed another button. Press a key." + std::string(6, ' ')))
+      << console.rowText(20);
+  console.put(typed("x"));
+  expectMenuAfterBanner();
+  console.put(typed("q\r"));
+  ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
+  console.put(typed("x"));
+  console.waitFor([&] { return program.waitExit(0ms).has_value(); }, screenTime,
+                  [&] { console.put(leftShiftTap()); });
+  expectEndedAndConsoleBack(program);
+}
+
 TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
   ASSERT_TRUE(program.started());
