@@ -36,6 +36,12 @@ class ProgramTest : public testing::Test {
     EXPECT_EQ(console.rowColors(2), steadyColors(test::bannerColors2));
     EXPECT_EQ(console.rowColors(5), steadyColors(test::menuColors));
   }
+  // Presses the key until the program ends: a key that comes before the program has emptied its
+  // buffer for the last wait is dropped.
+  void pressUntilEnded(ChildProgram& program, const std::vector<INPUT_RECORD>& key) {
+    console.waitFor([&] { return program.waitExit(0ms).has_value(); }, screenTime,
+                    [&] { console.put(key); });
+  }
   // The program is over: its status, and the console as it was before it started.
   void expectEndedAndConsoleBack(ChildProgram& program) {
     const std::optional<DWORD> status = program.waitExit(screenTime);
@@ -135,7 +141,7 @@ TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
       << "Ctrl-Break delivered by " << how << "\n"
       << console.screenText();
   EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "*Break*"));
-  console.put(typed("x"));
+  pressUntilEnded(program, typed("x"));
   expectEndedAndConsoleBack(program);
 }
 
@@ -149,7 +155,7 @@ TEST_F(ProgramTest, CtrlCTypedAtTheMenuIsTheBreakToo) {
       console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"), screenTime))
       << console.screenText();
   EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "ab*Break*"));
-  console.put(keyTap(VK_F1, 0x3B, 0));
+  pressUntilEnded(program, keyTap(VK_F1, 0x3B, 0));
   expectEndedAndConsoleBack(program);
 }
 

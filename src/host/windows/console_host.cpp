@@ -93,7 +93,7 @@ ConsoleHost::ConsoleHost(HANDLE input, HANDLE output) : input_(input), userScree
 }
 
 ConsoleHost::~ConsoleHost() {
-  restoreConsole();
+  forgetConsole();
   if (ownScreen_ != INVALID_HANDLE_VALUE) CloseHandle(ownScreen_);
   if (wake_ != nullptr) CloseHandle(wake_);
 }

@@ -68,6 +68,10 @@ void restoreConsole() {
   if (InterlockedExchange(&remembered.restored, 1) != 0) return;
   if (remembered.ownScreenShown != 0) SetConsoleActiveScreenBuffer(remembered.userScreen);
   SetConsoleMode(remembered.input, remembered.inputMode);
+}
+
+void forgetConsole() {
+  restoreConsole();
   SetConsoleCtrlHandler(onControlEvent, FALSE);
   SetUnhandledExceptionFilter(remembered.previousFilter);
   std::signal(SIGABRT, SIG_DFL);

@@ -14,9 +14,12 @@ void rememberConsole(HANDLE input, HANDLE userScreen, HANDLE wake);
 // The program's own screen buffer is about to become the active one: the restore switches back.
 // Returns false once the console has been given back, when the buffer must stay out of sight.
 bool noteOwnScreenShown();
-// Puts the input mode and the user's screen back and removes the handlers, once: a second call
-// does nothing. Safe from any thread.
+// Puts the input mode and the user's screen back, once: a second call does nothing. Safe from any
+// thread, the control handler's own included.
 void restoreConsole();
+// Restores the console and removes the handlers, for a host that ends without ending the
+// process. Not from a handler: the system may still walk the list that this changes.
+void forgetConsole();
 // True once restoreConsole has run.
 bool consoleGivenBack();
 
