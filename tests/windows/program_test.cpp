@@ -118,9 +118,10 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
   ASSERT_TRUE(console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
                               screenTime))
       << console.screenText();
-  EXPECT_TRUE(console.rowText(20).ends_with(
-      "seconds, but you pressed another button. Press a key." + std::string(6, ' ')))
-      << console.rowText(20);
+  const std::string report = console.rowText(20);
+  EXPECT_EQ(report.substr(0, report.find_last_not_of(' ') + 1).substr(report.find(" seconds")),
+            " seconds, but you pressed another button. Press a key.")
+      << report;
   console.put(typed("x"));
   expectMenuAfterBanner();
   console.put(typed("q\r"));
