@@ -1,5 +1,5 @@
-// The entry point: checks the command line and the terminal, then runs the program on the
-// terminal host.
+// The entry point: checks the command line and the display, then runs the program on the host of
+// the platform: the Windows console on Windows, the terminal elsewhere.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,11 @@
 #include "console.h"
 #include "copyright.h"
 #include "program.h"
+#if defined(_WIN32)
+#include "windows_host.h"
+#else
 #include "terminal_host.h"
+#endif
 #include "version.h"
 
 namespace {
@@ -74,16 +78,27 @@ std::optional<int> answerArguments(int argc, char** argv) {
   return printAnswer(std::string_view(request) == "--help" ? helpText : versionText());
 }
 
+#if defined(_WIN32)
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs a console window on standard input and output\n";
+bool haveDisplay() { return rt::haveConsole(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeWindowsHost(); }
+#else
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs an interactive terminal on standard input and output\n";
+bool haveDisplay() { return rt::haveTerminal(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeTerminalHost(); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
-  if (!rt::haveTerminal()) {
-    std::fputs("reaction-test: needs an interactive terminal on standard input and output\n",
-               stderr);
+  if (!haveDisplay()) {
+    std::fputs(noDisplayText.data(), stderr);
     return 1;
   }
-  const std::unique_ptr<rt::Host> host = rt::makeTerminalHost();
+  const std::unique_ptr<rt::Host> host = makeHost();
   rt::Console console(*host);
   rt::Program program(console);
   program.run();
