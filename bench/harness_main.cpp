@@ -31,7 +31,7 @@ void measureAccuracy(const std::string& binary, int runs) {
   std::mt19937 generator(20261222);
   std::uniform_real_distribution<double> delays(150.0, 900.0);
   for (int level = 1; level <= 3; ++level) {
-    std::vector<double> error, unexplained, roundTrip, readBytes;
+    std::vector<double> error, unexplained, roundTrip, readBytes, writes, writtenBytes;
     double signedError = 0;
     int lost = 0;
     std::printf(" Level %d\n", level);
@@ -53,6 +53,8 @@ void measureAccuracy(const std::string& binary, int runs) {
       }
       roundTrip.push_back(run->shiftToStimulusUs);
       readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
+      writes.push_back(static_cast<double>(run->stimulusWrites));
+      writtenBytes.push_back(static_cast<double>(run->stimulusBytes));
     }
     if (lost > 0) std::printf("  %d runs gave no report\n", lost);
     std::printf("  signed mean error (reported - harness)      %8.3f ms\n",
@@ -61,7 +63,18 @@ void measureAccuracy(const std::string& binary, int runs) {
     printSummary("|reported - perfect program| (unexplained)", summarize(unexplained), "ms");
     printSummary("Shift press out -> stimulus in", summarize(roundTrip), "us");
     printSummary("bytes in the read holding the stimulus", summarize(readBytes), "B");
+    printSummary("writes of the stimulus", summarize(writes), "");
+    printSummary("bytes written for the stimulus", summarize(writtenBytes), "B");
   }
+}
+
+void measureScreenWrites(const std::string& binary) {
+  std::printf("Writes of a whole screen:\n");
+  ReactionDriver driver(binary);
+  if (!driver.reachMenu()) return;
+  const WriteCount help = driver.helpScreenWrites();
+  std::printf("  the help screen                               %8ld writes, %ld bytes\n",
+              help.calls, help.bytes);
 }
 
 std::vector<double> echoTimes(ReactionDriver& driver, int count) {
@@ -161,5 +174,6 @@ int main(int argc, char** argv) {
   }
   rt::bench::measureCostAtRest(binary);
   rt::bench::measureLatency(binary);
+  rt::bench::measureScreenWrites(binary);
   rt::bench::measureAccuracy(binary, runs);
 }

@@ -1,16 +1,24 @@
-// The entry point: checks the command line and the terminal, then runs the program on the
-// terminal host.
+// The entry point: checks the command line and the display, then runs the program on the host of
+// the platform: the Windows console on Windows, the terminal elsewhere.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console.h"
+#include "copyright.h"
 #include "program.h"
+#if defined(_WIN32)
+#include "windows_host.h"
+#else
 #include "terminal_host.h"
+#endif
+#include "version.h"
 
 namespace {
-
-constexpr std::string_view versionText = "reaction-test v24.02.98\n";
 
 constexpr std::string_view helpText =
     "Usage: reaction-test [--help | --version]\n"
@@ -21,35 +29,76 @@ constexpr std::string_view helpText =
     "  Level 2: press A for a red square, L for a green one.\n"
     "  Level 3: press the key shown on the labelled button.\n"
     "Each reaction is reported in seconds, to the thousandth.\n"
-    "Options: --help shows this text, --version the version.\n";
+    "Options: --help shows this text, --version the version.\n"
+    "The manual page: man 6 reaction-test\n";
 
-// The program takes no command line beyond these two requests.
-int answerArguments(int argc, char** argv) {
-  const std::string_view first = argv[1];
-  const bool known = first == "--help" || first == "--version";
-  if (known && argc == 2) {
-    std::fputs(first == "--help" ? helpText.data() : versionText.data(), stdout);
+// The GNU form: the name and version, the copyright, the licence in one line.
+std::string versionText() {
+  return "reaction-test " + std::string(rt::programVersion) + "\nCopyright (C) " +
+         std::string(rt::programCopyright) +
+         ".\nLicense MIT: <https://opensource.org/licenses/MIT>. This is free software: you are "
+         "free to change and redistribute it. There is NO WARRANTY, to the extent permitted by "
+         "law.\n";
+}
+
+// A write that fails (a full disk, a closed standard output) is an error, not a silent success.
+int printAnswer(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
     return 0;
   }
-  if (known) {
-    std::fprintf(stderr, "reaction-test: unexpected argument '%s' after %s (try --help)\n", argv[2],
-                 argv[1]);
-  } else {
-    std::fprintf(stderr, "reaction-test: unknown argument '%s' (try --help)\n", argv[1]);
-  }
-  return 2;
+  std::fprintf(stderr, "reaction-test: write error: %s\n", std::strerror(errno));
+  return 1;
 }
+
+// The program takes --help or --version, once, and no operands; `--` ends the options. Gives the
+// exit status when the command line is answered without running the program.
+std::optional<int> answerArguments(int argc, char** argv) {
+  const char* request = nullptr;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const bool known = !optionsEnded && (argument == "--help" || argument == "--version");
+    if (known && request == nullptr) {
+      request = argv[i];
+      continue;
+    }
+    if (request != nullptr) {
+      std::fprintf(stderr, "reaction-test: unexpected argument '%s' after %s (try --help)\n",
+                   argv[i], request);
+    } else {
+      std::fprintf(stderr, "reaction-test: unknown argument '%s' (try --help)\n", argv[i]);
+    }
+    return 2;
+  }
+  if (request == nullptr) return std::nullopt;
+  return printAnswer(std::string_view(request) == "--help" ? helpText : versionText());
+}
+
+#if defined(_WIN32)
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs a console window on standard input and output\n";
+bool haveDisplay() { return rt::haveConsole(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeWindowsHost(); }
+#else
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs an interactive terminal on standard input and output\n";
+bool haveDisplay() { return rt::haveTerminal(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeTerminalHost(); }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) return answerArguments(argc, argv);
-  if (!rt::haveTerminal()) {
-    std::fputs("reaction-test: needs an interactive terminal on standard input and output\n",
-               stderr);
+  if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
+  if (!haveDisplay()) {
+    std::fputs(noDisplayText.data(), stderr);
     return 1;
   }
-  const std::unique_ptr<rt::Host> host = rt::makeTerminalHost();
+  const std::unique_ptr<rt::Host> host = makeHost();
   rt::Console console(*host);
   rt::Program program(console);
   program.run();

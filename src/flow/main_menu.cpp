@@ -1,14 +1,46 @@
 // The start-up banner and the menu loop.
-#include "conversions.h"
+#include <string>
+
 #include "program.h"
+#include "screen_pieces.h"
+#include "screen_texts.h"
+#include "version.h"
 
 namespace rt {
 
 namespace {
-constexpr std::string_view makerFirstHalf = "VORNEX";
-constexpr std::string_view makerSecondHalf = "SOFT";
-constexpr std::string_view title = "Reaction Test";
-constexpr std::string_view version = "v24.02.98";
+
+// The banner as the start-up shows it, each piece after its pause; the loop top draws the same
+// pieces without the pauses and without the version, which only the first screen shows.
+struct BannerPiece {
+  int startUpPause;  // seconds before the piece, at start-up
+  Piece piece;
+  bool firstScreenOnly = false;
+};
+
+const BannerPiece banner[] = {
+    {1, {at(1, 35), 2, std::string(makerFirstHalf)}},
+    {1, {continues, 1, std::string(makerSecondHalf)}},
+    {1, {at(2, 34), 20, "Reaction Test", lineEnd}},
+    {0, {at(1, 71), 4, std::string("v").append(programVersion), lineEnd}, true},
+};
+
+// Eleven pieces at the cursor, none ending the line; the typing that follows is red.
+const Piece menuLine[] = {
+    {continues, 2, "Level "},           // 1
+    {continues, 4, "1"},                // 2
+    {continues, 2, " or Level "},       // 3
+    {continues, 4, "2"},                // 4
+    {continues, 2, " test or Level "},  // 5
+    {continues, 4, "3 "},               // 6
+    {continues, 2, "test or "},         // 7
+    {continues, 4, "H"},                // 8
+    {continues, 2, "=Help or "},        // 9
+    {continues, 4, "Q"},                // 10
+    {continues, 2, "=Quit: "},          // 11
+};
+constexpr int typingColor = 4;
+
 }  // namespace
 
 void Program::run() {
@@ -19,20 +51,10 @@ void Program::run() {
 void Program::startUp() {
   console.pauseSeconds(1);  // the screen still shows what was there before
   console.clearScreen();
-  console.pauseSeconds(1);
-  console.moveCursor(1, 35);
-  console.setColor(2);
-  console.printText(makerFirstHalf);
-  console.pauseSeconds(1);
-  console.setColor(1);
-  console.printText(makerSecondHalf);
-  console.pauseSeconds(1);
-  console.moveCursor(2, 34);
-  console.setColor(20);
-  console.printLine(title);
-  console.moveCursor(1, 71);
-  console.setColor(4);
-  console.printLine(version);
+  for (const BannerPiece& step : banner) {
+    if (step.startUpPause > 0) console.pauseSeconds(step.startUpPause);
+    drawPieces(console, {&step.piece, 1});
+  }
   console.pauseSeconds(4);
   console.moveCursor(5, 1);
   console.seedRandom(static_cast<double>(console.clockSeconds()));
@@ -64,30 +86,14 @@ void Program::menuLoop() {
 }
 
 void Program::drawBanner() {
-  console.moveCursor(1, 35);
-  console.setColor(2);
-  console.printText(makerFirstHalf);
-  console.setColor(1);
-  console.printText(makerSecondHalf);
-  console.moveCursor(2, 34);
-  console.setColor(20);
-  console.printLine(title);
+  for (const BannerPiece& step : banner) {
+    if (!step.firstScreenOnly) drawPieces(console, {&step.piece, 1});
+  }
 }
 
 void Program::drawMenuLine() {
-  struct Piece {
-    int color;
-    std::string_view text;
-  };
-  static constexpr Piece pieces[] = {
-      {2, "Level "},   {4, "1"}, {2, " or Level "}, {4, "2"}, {2, " test or Level "}, {4, "3 "},
-      {2, "test or "}, {4, "H"}, {2, "=Help or "},  {4, "Q"}, {2, "=Quit: "},
-  };
-  for (const Piece& piece : pieces) {
-    console.setColor(piece.color);
-    console.printText(piece.text);
-  }
-  console.setColor(4);
+  drawPieces(console, menuLine);
+  console.setColor(typingColor);
 }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // Built by the entry point (or a test) on the console it wants.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -48,12 +49,13 @@ class Program {
   float stimulusRow = 0;
   float stimulusColumn = 0;
   float squareColor = 0;
-  // The clock readings around the wait, and the reaction in seconds (whole milliseconds).
+  // The clock readings around the wait, and the reaction in seconds (whole milliseconds), or
+  // tooLongToMeasure when it lies outside the millisecond count.
   float stimulusTime = 0;
   float responseTime = 0;
   float reactionTime = 0;
-  // Set when the reaction lies outside the millisecond count; reactionTime then holds no time.
-  bool reactionTooLong = false;
+  // Not a number: never equal to 0, so never taken for cheating.
+  static constexpr float tooLongToMeasure = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 #include "conversions.h"
 #include "level_texts.h"
 #include "program.h"
+#include "screen_texts.h"
 
 namespace rt {
 
@@ -14,7 +15,7 @@ void Program::runLevel1() {
   console.moveCursor(roundToInt16(stimulusRow), roundToInt16(stimulusColumn));
   console.setColor(roundToInt16(squareColor));
   console.pauseSeconds(roundToInt32(console.randomInt(10)));
-  console.printLine(squareText);
+  console.printLine(square);
   measureReaction(true);
   if (reactionTime == 0) {
     reportCheating(true);

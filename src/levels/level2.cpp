@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "level_texts.h"
 #include "program.h"
+#include "screen_texts.h"
 
 namespace rt {
 
@@ -16,7 +17,7 @@ void Program::runLevel2() {
   console.moveCursor(roundToInt16(stimulusRow), roundToInt16(stimulusColumn));
   console.setColor(roundToInt16(squareColor));
   console.pauseSeconds(roundToInt32(console.randomInt(10)));
-  console.printLine(squareText);
+  console.printLine(square);
   measureReaction(false);
   if (reactionTime == 0) {
     reportCheating(false);

@@ -1,9 +1,11 @@
 // The reaction measurement that every level ends with, and its reports on row 20.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "conversions.h"
 #include "program.h"
+#include "screen_pieces.h"
 
 namespace rt {
 
@@ -43,9 +45,8 @@ void Program::measureReaction(bool consumeKey) {
   // Both readings are floats and the day is whole, so the difference and the product are exact
   // in double precision; the difference is never negative.
   const double milliseconds = (response - static_cast<double>(stimulusTime)) * 1000.0;
-  reactionTooLong = milliseconds >= millisecondsLimit;
-  if (reactionTooLong) {
-    reactionTime = std::numeric_limits<float>::quiet_NaN();  // never equal to 0: no cheating
+  if (milliseconds >= millisecondsLimit) {
+    reactionTime = tooLongToMeasure;
   } else {
     const std::int16_t reactionMilliseconds = roundToInt16(milliseconds);
     reactionTime = static_cast<float>(reactionMilliseconds / 1000.0);
@@ -57,27 +58,30 @@ void Program::reportCheating(bool consumeKey) {
   // The key that stopped the clock is still waiting unless the measurement took it: without
   // this, it would end the notice's wait at once.
   if (!consumeKey) console.readKey();
-  console.setColor(20);
-  console.printText(cheatingNotice);
-  console.setColor(4);
-  console.printLine(cheatingAdvice);
+  const Piece notice[] = {
+      {at(20, 1), 20, std::string(cheatingNotice)},
+      {continues, 4, std::string(cheatingAdvice), lineEnd},
+  };
+  drawPieces(console, notice);
   console.waitForKey();
 }
 
 void Program::reportReaction(int reportColor, std::string_view closingText) {
-  if (reactionTooLong) {
+  if (std::isnan(reactionTime)) {
     // No time to show, and the level's judgement of the key means nothing without one.
-    console.setColor(4);
-    console.printLine(tooLongText);
+    const Piece tooLong[] = {{at(20, 1), 4, std::string(tooLongText), lineEnd}};
+    drawPieces(console, tooLong);
   } else {
-    console.setColor(reportColor);
-    console.printText(reportOpening);
-    console.printNumber(reactionTime);
-    console.printLine(closingText);
+    const Piece report[] = {
+        {at(20, 1), reportColor, std::string(reportOpening)},
+        {continues, reportColor, Number{reactionTime}},
+        {continues, reportColor, std::string(closingText), lineEnd},
+    };
+    drawPieces(console, report);
     // The leading-zero correction: a time below 1 has a blank before its point, in column 16.
     if (reactionTime < 1) {
-      console.moveCursor(20, 16);
-      console.printLine("0");
+      const Piece leadingZero[] = {{at(20, 16), reportColor, "0", lineEnd}};
+      drawPieces(console, leadingZero);
     }
   }
   console.waitForKey();

@@ -17,7 +17,9 @@ namespace {
 
 const std::string leaveAlternate = "\x1b[?1049l";
 const std::string popKitty = "\x1b[<u";
-const std::string resetCursorAndAttributes = "\x1b[0m\x1b[0 q\x1b[?25h";
+// The cursor style the test terminal reports at start, put back at the end.
+const int reportedCursorStyle = 1;
+const std::string resetCursorAndAttributes = "\x1b[0m\x1b[1 q\x1b[?25h";
 
 // Whether the program sleeps in a write, the way a write to a full terminal does.
 bool blockedWriting(pid_t pid) {
@@ -65,15 +67,16 @@ std::chrono::milliseconds endBy(ReactionSession& session, int signal) {
 }
 
 // The terminal reads again and finds the settings, the main screen and the cursor as they were,
-// the keyboard flags popped.
+// the keyboard flags of both screens popped.
 void expectPutBackOnceRead(ReactionSession& session) {
   session.freeze(false);
   session.waitFor([] { return false; }, 300ms);
   EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
-  EXPECT_TRUE(session.output().ends_with(popKitty + leaveAlternate + resetCursorAndAttributes));
+  EXPECT_TRUE(
+      session.output().ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty));
   EXPECT_FALSE(session.altScreenActive());
   EXPECT_TRUE(session.cursorVisible());
-  EXPECT_EQ(session.cursorStyle(), 0);
+  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle);
   EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << session.screenText();
 }
 

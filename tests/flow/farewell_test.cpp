@@ -3,16 +3,15 @@
 
 #include <string>
 
+#include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_expect.h"
 #include "support/screen_text.h"
-#include "timer_ticks.h"
 
 namespace rt {
 namespace {
 
-using test::rowText;
-using test::rowWith;
+using namespace test;
 
 const std::string thanks = rowWith(15, "VORNEXSOFT has given the world this wonderful gift.");
 const std::string thanksColors =
@@ -27,26 +26,19 @@ const std::string address = rowWith(40, "https://www.vornexsoft.example/products
 const std::string addressColors =
     ".......................................2222222222222222222222222222222222222222.";
 
-using test::expectScreen;
-
 double seconds(MonoMicros at) { return static_cast<double>(at) / 1e6; }
 
 TEST(Farewell, WrittenOnRows10To25ThenScrolledUpByTheLineEndOnRow25) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(10.0, "k");
   EXPECT_EQ(run.run([&] { run.program.showFarewell(); }), 0);
-  // Before the address: the texts where they were written.
-  const auto& frames = run.host.frames();
-  const SimulatedHost::Frame* beforeScroll = nullptr;
-  for (const auto& frame : frames) {
-    if (rowText(frame.cells, 13) == ecology) beforeScroll = &frame;
-  }
-  ASSERT_NE(beforeScroll, nullptr);
-  expectScreen(
-      beforeScroll->cells,
-      {{10, thanks, thanksColors}, {11, support, supportColors}, {13, ecology, ecologyColors}});
   // What the person sees while the program waits for the key.
   const SimulatedHost::Frame& waiting = *run.host.frameAt(9.99);
+  // The whole screen goes out as one picture, when the program waits for the key: the texts
+  // were written on rows 10, 11 and 13 and have moved up with the scroll.
+  std::size_t picturesThen = 0;
+  for (const auto& frame : run.host.frames()) picturesThen += frame.at == waiting.at ? 1 : 0;
+  EXPECT_EQ(picturesThen, 1u);
   expectScreen(waiting.cells, {{9, thanks, thanksColors},
                                {10, support, supportColors},
                                {12, ecology, ecologyColors},
@@ -58,7 +50,7 @@ TEST(Farewell, WrittenOnRows10To25ThenScrolledUpByTheLineEndOnRow25) {
 }
 
 TEST(Farewell, AfterTheKeyOneSecondThenABlankSecondThenTheEnd) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(10.0, "k");
   EXPECT_EQ(run.run([&] { run.program.showFarewell(); }), 0);
   EXPECT_EQ(rowText(run.screenAt(10.9), 25), address);
@@ -69,7 +61,7 @@ TEST(Farewell, AfterTheKeyOneSecondThenABlankSecondThenTheEnd) {
 }
 
 TEST(Farewell, AKeyDuringTheFirstPauseEndsTheWaitAtOnce) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(0.5, "k");
   EXPECT_EQ(run.run([&] { run.program.showFarewell(); }), 0);
   // The pause ends at 0.5 s, the screen is drawn, the typed key ends the wait at once.
@@ -79,7 +71,7 @@ TEST(Farewell, AKeyDuringTheFirstPauseEndsTheWaitAtOnce) {
 }
 
 TEST(Farewell, KeysDuringTheLastPausesOnlyShortenThem) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(10.0, "k");
   run.host.keyAt(10.2, "a");  // ends the one-second pause after the key
   run.host.keyAt(10.4, "b");  // ends the blank second
@@ -89,12 +81,12 @@ TEST(Farewell, KeysDuringTheLastPausesOnlyShortenThem) {
 }
 
 TEST(Farewell, FromTheMenuTheProgramEndsWithStatusZero) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.typeAt(9.0, "Q\r");
   run.host.keyAt(15.0, " ");
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(rowText(run.screenAt(14.0), 25), address);
-  EXPECT_EQ(rowText(run.screenAt(14.0), 1), std::string(80, ' '));  // the banner is gone
+  EXPECT_EQ(rowText(run.screenAt(14.0), 1), blankRow);  // the banner is gone
 }
 
 }  // namespace

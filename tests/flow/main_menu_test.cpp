@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "key_codes.h"
 #include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
@@ -12,16 +13,7 @@
 namespace rt {
 namespace {
 
-using test::bannerColors1;
-using test::bannerColors2;
-using test::bannerRow1;
-using test::bannerRow2;
-using test::blankRow;
-using test::menuColors;
-using test::menuRow;
-using test::rowColors;
-using test::rowText;
-using test::rowWith;
+using namespace test;
 
 // Moment of timer tick n in seconds: the pauses of the banner end on ticks 18, 36, 54, 72, 145.
 double tick(int n) { return static_cast<double>(tickTime(0, n)) / 1e6; }
@@ -40,7 +32,7 @@ void expectRowsBlankExcept(const CellGrid& screen, std::initializer_list<int> ro
 }
 
 TEST(StartUp, BannerAppearsPieceByPieceWithItsPauses) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.run();
   ASSERT_TRUE(run.ranOut);
   // The first second shows what was on the terminal before: nothing is drawn.
@@ -75,7 +67,7 @@ TEST(StartUp, BannerAppearsPieceByPieceWithItsPauses) {
 }
 
 TEST(StartUp, KeysDuringTheBannerEndThePauseRunningAndWaitInTheInput) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.keyAt(0.3, "a");  // ends the first pause
   run.host.keyAt(5.0, "1");  // ends the four-second pause
   run.run();
@@ -91,7 +83,7 @@ TEST(StartUp, KeysDuringTheBannerEndThePauseRunningAndWaitInTheInput) {
 
 TEST(MenuLoop, UnrecognisedChoicesRedrawTheBannerWithoutTheVersion) {
   for (const char* choice : {"", "   ", "L", "l", "11", "1a", "one", "help", "quit", "Qq"}) {
-    test::ProgramRun run;
+    ProgramRun run;
     run.host.typeAt(9.0, std::string(choice) + "\r");
     run.run();
     SCOPED_TRACE(choice);
@@ -113,7 +105,7 @@ TEST(MenuLoop, UnrecognisedChoicesRedrawTheBannerWithoutTheVersion) {
 
 TEST(MenuLoop, QuitEndsTheProgramWithStatusZero) {
   for (const char* choice : {"q", "Q", "  q ", "\"Q\""}) {
-    test::ProgramRun run;
+    ProgramRun run;
     run.host.typeAt(9.0, std::string(choice) + "\r");
     run.host.keyAt(12.0, "k");  // for the farewell screen, which waits for a key
     EXPECT_EQ(run.run(), 0) << choice;
@@ -121,7 +113,7 @@ TEST(MenuLoop, QuitEndsTheProgramWithStatusZero) {
 }
 
 TEST(MenuLoop, RedoFromStartKeepsTheMenuAndTakesTheNextLine) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.typeAt(9.0, "Q,\r");
   run.host.typeAt(10.0, "x\r");
   run.run();
@@ -133,9 +125,9 @@ TEST(MenuLoop, RedoFromStartKeepsTheMenuAndTakesTheNextLine) {
 }
 
 TEST(MenuLoop, CtrlCAtTheMenuEndsThroughTheBreakMessages) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.typeAt(9.0, "2\x03");
-  run.host.keyAt(11.0, std::string{'\0', 72});  // any key, an extended one too
+  run.host.keyAt(11.0, keys::up);  // any key, an extended one too
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(rowText(run.screen(), 5), menuRow.substr(0, 61) + "2*Break*" + std::string(11, ' '));
   EXPECT_EQ(rowText(run.screen(), 6), rowWith(1, "Hit any key to return to system"));

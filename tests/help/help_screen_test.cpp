@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "key_codes.h"
+#include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_expect.h"
 #include "support/screen_text.h"
@@ -12,9 +14,7 @@
 namespace rt {
 namespace {
 
-using test::ExpectedRow;
-using test::rowText;
-using test::rowWith;
+using namespace test;
 
 // Blank rows are all the rows not listed.
 const std::vector<ExpectedRow> helpScreen = {
@@ -54,11 +54,11 @@ const std::vector<ExpectedRow> helpScreen = {
      "33333.3.3333...................................................................."},
 };
 
-void expectHelpScreen(const CellGrid& screen) { test::expectScreen(screen, helpScreen); }
+void expectHelpScreen(const CellGrid& screen) { expectScreen(screen, helpScreen); }
 
 TEST(HelpScreen, ShowsTheThreeLevelsAndWaitsForAKeyWithTheCursorHidden) {
-  test::ProgramRun run;
-  run.host.keyAt(30.0, std::string{'\0', 80});  // an extended key ends the wait too
+  ProgramRun run;
+  run.host.keyAt(30.0, keys::down);  // an extended key ends the wait too
   run.run([&] { run.program.showHelp(); });
   EXPECT_FALSE(run.ranOut);
   EXPECT_EQ(run.host.now(), SimulatedHost::micros(30.0));
@@ -70,7 +70,7 @@ TEST(HelpScreen, ShowsTheThreeLevelsAndWaitsForAKeyWithTheCursorHidden) {
 }
 
 TEST(HelpScreen, ModifierKeysAloneDoNotEndIt) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.modifierAt(1.0);
   run.run([&] { run.program.showHelp(); });
   EXPECT_TRUE(run.ranOut);
@@ -78,14 +78,14 @@ TEST(HelpScreen, ModifierKeysAloneDoNotEndIt) {
 
 TEST(HelpScreen, FromTheMenuAndBackThroughTheLoopTop) {
   for (const char* choice : {"h", "H", " h", "\"H\""}) {
-    test::ProgramRun run;
+    ProgramRun run;
     run.host.typeAt(9.0, std::string(choice) + "\r");
     run.host.keyAt(20.0, " ");
     run.run();
     SCOPED_TRACE(choice);
     expectHelpScreen(run.screenAt(19.9));
     // The loop top: a cleared screen for one second, then the banner without the version.
-    EXPECT_EQ(rowText(run.screenAt(20.5), 2), std::string(80, ' '));
+    EXPECT_EQ(rowText(run.screenAt(20.5), 2), blankRow);
     EXPECT_EQ(rowText(run.screen(), 1), rowWith(35, "VORNEXSOFT"));
     EXPECT_EQ(rowText(run.screen(), 5),
               rowWith(1, "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: "));
@@ -93,7 +93,7 @@ TEST(HelpScreen, FromTheMenuAndBackThroughTheLoopTop) {
 }
 
 TEST(HelpScreen, AKeyTypedAheadEndsItAtOnce) {
-  test::ProgramRun run;
+  ProgramRun run;
   run.host.typeAt(9.0, "h\rx");  // the x waits in the buffer while the help screen is drawn
   run.run();
   EXPECT_TRUE(run.ranOut);
@@ -108,7 +108,7 @@ TEST(HelpScreen, AKeyTypedAheadEndsItAtOnce) {
   EXPECT_EQ(frames[complete].at, SimulatedHost::micros(9.0));
   ASSERT_LT(complete + 1, frames.size());
   EXPECT_EQ(frames[complete + 1].at, SimulatedHost::micros(9.0));
-  EXPECT_EQ(rowText(frames[complete + 1].cells, 20), std::string(80, ' '));
+  EXPECT_EQ(rowText(frames[complete + 1].cells, 20), blankRow);
 }
 
 }  // namespace

@@ -3,72 +3,29 @@
 
 #include <string>
 
+#include "key_codes.h"
 #include "levels/level_script.h"
+#include "support/known_rows.h"
 #include "support/program_run.h"
-#include "support/screen_text.h"
+#include "support/screen_expect.h"
 
 namespace rt {
 namespace {
 
-using test::blankColors;
-using test::cheatingNotice;
-using test::Draws;
-using test::inSeconds;
-using test::paint;
-using test::rowColors;
-using test::rowText;
-using test::rowWith;
-using test::squareColors;
-using test::squareRow;
-
-const std::string blankRow(80, ' ');
-const std::string noticeColors =
-    paint(paint(blankColors(), 1, "NO CHEATING! ", 20), 14,
-          "(Read the Help if you don't know what to do.) Press a key.", 4);
-const std::string upKey{'\0', 72};
-
-void expectOnly(const CellGrid& screen, int row, const std::string& text,
-                const std::string& colors) {
-  EXPECT_EQ(rowText(screen, row), text) << row;
-  EXPECT_EQ(rowColors(screen, row), colors) << row;
-  for (int other = 1; other <= 25; ++other) {
-    if (other == row) continue;
-    EXPECT_EQ(rowText(screen, other), blankRow) << other;
-  }
-}
-
-// A Level 1 run on a host whose day starts at `clock`: the seeding reads exactly that.
-struct Level1Run {
-  explicit Level1Run(float clock)
-      : draws(test::level1Draws(clock)),
-        run(static_cast<double>(clock)),
-        shownAt(inSeconds(test::waitEnd(0, draws.wait))) {}
-  Draws draws;
-  test::ProgramRun run;
-  double shownAt;  // the square appears at the end of the random wait
-  void start() {
-    run.run([this] { run.program.runLevel1(); });
-  }
-};
-
-float clockFor(const std::function<bool(const Draws&)>& wanted) {
-  return test::findClock(test::level1Draws, wanted);
-}
+using namespace test;
 
 TEST(Level1, TheSquareAppearsAtTheDrawnPlaceAfterTheDrawnWaitAndAnyKeyStopsTheClock) {
-  for (const std::string& key : {std::string("x"), std::string("\r"), upKey}) {
-    Level1Run level(clockFor([](const Draws& d) { return d.row < 20; }));
+  for (const std::string& key : {std::string("x"), std::string("\r"), keys::up}) {
+    LevelRun level(1, [](const Draws& d) { return d.row < 20; });
     const Draws& d = level.draws;
     level.run.host.keyAt(level.shownAt + 0.37, key);
     level.run.host.keyAt(level.shownAt + 3.0, "y");
     level.start();
     ASSERT_FALSE(level.run.ranOut);
 
-    for (int row = 1; row <= 25; ++row) {
-      EXPECT_EQ(rowText(level.run.screenAt(level.shownAt - 1e-6), row), blankRow) << row;
-    }
-    expectOnly(level.run.screenAt(level.shownAt), d.row, squareRow(d.column),
-               squareColors(d.column, d.color));
+    expectScreen(level.run.screenAt(level.shownAt - 1e-6), {});
+    expectScreen(level.run.screenAt(level.shownAt),
+                 {{d.row, squareRow(d.column), squareColors(d.column, d.color)}});
 
     const CellGrid& report = level.run.screen();
     const std::string line = "You reacted in 0.37 seconds. Press a key";
@@ -92,12 +49,12 @@ struct TwoRuns {
 
 TwoRuns twoRuns(float clock) {
   TwoRuns runs;
-  runs.first = test::level1Draws(clock);
-  runs.secondStart = test::waitEnd(0, runs.first.wait) + SimulatedHost::micros(2.0);
-  test::DocumentedGenerator generator;
+  runs.first = level1Draws(clock);
+  runs.secondStart = waitEnd(0, runs.first.wait) + SimulatedHost::micros(2.0);
+  DocumentedGenerator generator;
   generator.seed(static_cast<double>(clock));
   for (int draw = 0; draw < 4; ++draw) generator.draw(1);
-  generator.seed(static_cast<double>(test::clockAt(static_cast<double>(clock), runs.secondStart)));
+  generator.seed(static_cast<double>(clockAt(static_cast<double>(clock), runs.secondStart)));
   runs.second.column = generator.draw(78);
   runs.second.row = generator.draw(20);
   runs.second.color = generator.draw(15);
@@ -106,12 +63,12 @@ TwoRuns twoRuns(float clock) {
 }
 
 TEST(Level1, EachStartSeedsAgainFromTheClockAndKeepsTheLowBitsOfTheDraws) {
-  const float clock = test::findClock([](float c) { return twoRuns(c).second; },
-                                      [](const Draws& d) { return d.row < 20; });
+  const float clock = findClock([](float c) { return twoRuns(c).second; },
+                                [](const Draws& d) { return d.row < 20; });
   const TwoRuns runs = twoRuns(clock);
-  const double secondShown = inSeconds(test::waitEnd(runs.secondStart, runs.second.wait));
-  test::ProgramRun run(static_cast<double>(clock));
-  run.host.keyAt(inSeconds(test::waitEnd(0, runs.first.wait)) + 0.5, "a");
+  const double secondShown = inSeconds(waitEnd(runs.secondStart, runs.second.wait));
+  ProgramRun run(static_cast<double>(clock));
+  run.host.keyAt(inSeconds(waitEnd(0, runs.first.wait)) + 0.5, "a");
   run.host.keyAt(inSeconds(runs.secondStart), "b");
   run.host.keyAt(secondShown + 0.25, "c");
   run.host.keyAt(secondShown + 1.0, "d");
@@ -121,8 +78,8 @@ TEST(Level1, EachStartSeedsAgainFromTheClockAndKeepsTheLowBitsOfTheDraws) {
   });
   ASSERT_FALSE(run.ranOut);
   EXPECT_EQ(rowText(run.screenAt(secondShown - 1e-6), runs.second.row), blankRow);
-  expectOnly(run.screenAt(secondShown), runs.second.row, squareRow(runs.second.column),
-             squareColors(runs.second.column, runs.second.color));
+  expectScreen(run.screenAt(secondShown), {{runs.second.row, squareRow(runs.second.column),
+                                            squareColors(runs.second.column, runs.second.color)}});
   EXPECT_EQ(rowText(run.screen(), 20), rowWith(1, "You reacted in 0.25 seconds. Press a key"));
 }
 
@@ -135,7 +92,7 @@ TEST(Level1, AKeyTypedBeforeTheSquareIsTakenAtOnceAndTheNoticeWaitsForAFurtherKe
   for (const Case& c : {Case{"typed during the wait: it ends the wait", 0.5, true},
                         Case{"typed before the test began: the wait runs out", 0.0, false}}) {
     SCOPED_TRACE(c.what);
-    Level1Run level(clockFor([](const Draws& d) { return d.row < 20; }));
+    LevelRun level(1, [](const Draws& d) { return d.row < 20; });
     const Draws& d = level.draws;
     const double shownAt = c.endsTheWait ? c.keyAt : level.shownAt;
     level.run.host.keyAt(c.keyAt, "x");
@@ -146,14 +103,14 @@ TEST(Level1, AKeyTypedBeforeTheSquareIsTakenAtOnceAndTheNoticeWaitsForAFurtherKe
     EXPECT_EQ(rowText(level.run.screenAt(shownAt), d.row), squareRow(d.column));
     const CellGrid& shown = level.run.screenAt(shownAt + 1.999);
     EXPECT_EQ(rowText(shown, 20), rowWith(1, cheatingNotice));
-    EXPECT_EQ(rowColors(shown, 20), noticeColors);
+    EXPECT_EQ(rowColors(shown, 20), cheatingColors);
     EXPECT_EQ(rowText(shown, d.row), squareRow(d.column));
     EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(shownAt + 2.0));
   }
 }
 
 TEST(Level1, AShiftDuringTheWaitShowsTheSquareEarlyAndOnlyAKeyThatTypesEndsTheMeasurement) {
-  Level1Run level(clockFor([](const Draws& d) { return d.row < 20; }));
+  LevelRun level(1, [](const Draws& d) { return d.row < 20; });
   const Draws& d = level.draws;
   level.run.host.modifierAt(0.5);
   level.run.host.modifierAt(0.7);  // during the measurement: puts nothing in the buffer
@@ -162,7 +119,8 @@ TEST(Level1, AShiftDuringTheWaitShowsTheSquareEarlyAndOnlyAKeyThatTypesEndsTheMe
   level.start();
   ASSERT_FALSE(level.run.ranOut);
   EXPECT_EQ(rowText(level.run.screenAt(0.5 - 1e-6), d.row), blankRow);
-  expectOnly(level.run.screenAt(0.5), d.row, squareRow(d.column), squareColors(d.column, d.color));
+  expectScreen(level.run.screenAt(0.5),
+               {{d.row, squareRow(d.column), squareColors(d.column, d.color)}});
   EXPECT_EQ(rowText(level.run.screen(), 20),
             rowWith(1, "You reacted in 0.42 seconds. Press a key"));
 }
@@ -179,7 +137,7 @@ TEST(Level1, ASquareOnRow20KeepsOnlyTheCellsBeyondTheReport) {
                         Case{45, rowWith(1, line + "    \u2588\u2588"), 45},
                         Case{78, rowWith(1, line + std::string(37, ' ') + "\u2588\u2588"), 78}}) {
     SCOPED_TRACE(c.column);
-    Level1Run level(clockFor([&](const Draws& d) { return d.row == 20 && d.column == c.column; }));
+    LevelRun level(1, [&](const Draws& d) { return d.row == 20 && d.column == c.column; });
     level.run.host.keyAt(level.shownAt + 0.37, "x");
     level.run.host.keyAt(level.shownAt + 3.0, "y");
     level.start();
@@ -187,9 +145,9 @@ TEST(Level1, ASquareOnRow20KeepsOnlyTheCellsBeyondTheReport) {
     EXPECT_EQ(rowText(level.run.screenAt(level.shownAt), 20), squareRow(c.column));
     std::string colors = paint(blankColors(), 1, line, 4);
     for (int column = c.visibleFrom; column != 0 && column <= c.column + 1; ++column) {
-      colors[static_cast<std::size_t>(column - 1)] = test::colorCode(level.draws.color);
+      colors[static_cast<std::size_t>(column - 1)] = colorCode(level.draws.color);
     }
-    expectOnly(level.run.screen(), 20, c.row, colors);
+    expectScreen(level.run.screen(), {{20, c.row, colors}});
   }
 }
 

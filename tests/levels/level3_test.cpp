@@ -3,47 +3,21 @@
 
 #include <string>
 
+#include "key_codes.h"
 #include "levels/level_script.h"
+#include "support/known_rows.h"
 #include "support/program_run.h"
-#include "support/screen_text.h"
+#include "support/screen_expect.h"
 
 namespace rt {
 namespace {
 
-using test::blankColors;
-using test::cheatingNotice;
-using test::Draws;
-using test::inSeconds;
-using test::paint;
-using test::rowColors;
-using test::rowText;
-using test::rowWith;
+using namespace test;
 
 constexpr int red = 4;
 constexpr int green = 2;
-const std::string blankRow(80, ' ');
-const std::string rightLine =
-    "You reacted in 0.45 seconds and you pressed the right button! Press a key.";
-const std::string wrongLine =
-    "You reacted in 0.45 seconds, but you pressed the wrong button. Press a key.";
-
-// A Level 3 run after the generator was seeded with a clock reading, as at start-up.
-struct Level3Run {
-  explicit Level3Run(const std::function<bool(const Draws&)>& wanted)
-      : seed(test::findClock(test::level3DrawsAfterSeed, wanted)),
-        draws(test::level3DrawsAfterSeed(seed)),
-        shownAt(inSeconds(test::waitEnd(0, draws.wait))) {
-    run.console.seedRandom(static_cast<double>(seed));
-  }
-  float seed;
-  Draws draws;
-  double shownAt;
-  test::ProgramRun run{3600.0};
-  void start() {
-    run.run([this] { run.program.runLevel3(); });
-  }
-  std::string button() const { return std::string("[") + draws.symbol + "]"; }
-};
+const std::string rightLine = "You reacted in 0.45 " + rightButton;
+const std::string wrongLine = "You reacted in 0.45 " + wrongButton;
 
 std::function<bool(const Draws&)> showing(char symbol) {
   return [symbol](const Draws& d) { return d.symbol == symbol && d.row < 20; };
@@ -52,20 +26,16 @@ std::function<bool(const Draws&)> showing(char symbol) {
 TEST(Level3, TheButtonAppearsInRedAtTheDrawnPlaceAfterTheDrawnWait) {
   for (int column : {1, 30, 77}) {  // at 77 it covers columns 77 to 79
     SCOPED_TRACE(column);
-    Level3Run level([&](const Draws& d) { return d.column == column && d.row < 20; });
+    LevelRun level(3, [&](const Draws& d) { return d.column == column && d.row < 20; });
     const Draws& d = level.draws;
     level.run.host.keyAt(level.shownAt + 0.45, std::string(1, d.symbol));
     level.run.host.keyAt(level.shownAt + 3.0, "y");
     level.start();
     ASSERT_FALSE(level.run.ranOut);
-    const CellGrid& shown = level.run.screenAt(level.shownAt);
-    for (int row = 1; row <= 25; ++row) {
-      EXPECT_EQ(rowText(level.run.screenAt(level.shownAt - 1e-6), row), blankRow) << row;
-      if (row == d.row) continue;
-      EXPECT_EQ(rowText(shown, row), blankRow) << row;
-    }
-    EXPECT_EQ(rowText(shown, d.row), rowWith(column, level.button()));
-    EXPECT_EQ(rowColors(shown, d.row), paint(blankColors(), column, level.button(), red));
+    expectScreen(level.run.screenAt(level.shownAt - 1e-6), {});
+    expectScreen(level.run.screenAt(level.shownAt),
+                 {{d.row, rowWith(column, level.button()),
+                   paint(blankColors(), column, level.button(), red)}});
     EXPECT_EQ(rowText(level.run.screen(), 20), rowWith(1, rightLine));
     EXPECT_EQ(rowText(level.run.screen(), d.row), rowWith(column, level.button()));
     EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 3.0));
@@ -78,35 +48,20 @@ TEST(Level3, ALetterCountsInEitherCaseAndADigitOnlyAsItself) {
     std::string key;
     bool right;
   };
-  const Case cases[] = {
-      {'A', "A", true},
-      {'A', "a", true},
-      {'A', "S", false},
-      {'A', "s", false},
-      {'7', "7", true},
-      {'7', "W", false},
-      {'7', "w", false},
-      {'7', "&", false},
-      {'0', "0", true},
-      {'0', "P", false},
-      {'0', "p", false},
-      {'0', ")", false},
-      {'P', "P", true},
-      {'P', "p", true},
-      {'P', "0", false},
-      {'1', "Q", false},
-      {'9', "Y", false},
-      {'M', "m", true},
-      {'Q', "1", false},
-      {'Z', "\r", false},
-      {'A', std::string{'\0', 72}, false},  // Up
-      {'P', std::string{'\0', 59}, false},  // F1
-      {'0', std::string{'\0', 80}, false},  // Down, whose scan code is P's character code
-  };
+  const Case cases[] =
+      {
+          {'A', "A", true},       {'A', "a", true},         {'A', "S", false},
+          {'A', "s", false},      {'7', "7", true},         {'7', "W", false},
+          {'7', "w", false},      {'7', "&", false},        {'0', "0", true},
+          {'0', "P", false},      {'0', "p", false},        {'0', ")", false},
+          {'P', "P", true},       {'P', "p", true},         {'P', "0", false},
+          {'1', "Q", false},      {'9', "Y", false},        {'M', "m", true},
+          {'Q', "1", false},      {'Z', "\r", false},       {'A', keys::up, false},
+          {'P', keys::f1, false}, {'0', keys::down, false},  // its scan code is P's character code
+      };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("symbol ") + c.symbol + ", key code " +
-                 std::to_string(static_cast<unsigned char>(c.key[0])));
-    Level3Run level(showing(c.symbol));
+    SCOPED_TRACE(std::string("symbol ") + c.symbol + ", key " + keyName(c.key));
+    LevelRun level(3, showing(c.symbol));
     level.run.host.keyAt(level.shownAt + 0.45, c.key);
     level.run.host.keyAt(level.shownAt + 3.0, "y");
     level.start();
@@ -127,7 +82,7 @@ TEST(Level3, EverySymbolAcceptsItsOwnKeyAndALetterItsLowerCase) {
     const std::string other(1, static_cast<char>(symbol + 32));  // lower case, or a letter
     for (const std::string& key : {std::string(1, symbol), other}) {
       SCOPED_TRACE("symbol " + std::string(1, symbol) + ", key " + key);
-      Level3Run level(showing(symbol));
+      LevelRun level(3, showing(symbol));
       level.run.host.keyAt(level.shownAt + 0.45, key);
       level.run.host.keyAt(level.shownAt + 3.0, "y");
       level.start();
@@ -138,7 +93,7 @@ TEST(Level3, EverySymbolAcceptsItsOwnKeyAndALetterItsLowerCase) {
 }
 
 TEST(Level3, AShiftAloneWithNoKeyWaitingIsTheWrongButton) {
-  Level3Run level(showing('K'));
+  LevelRun level(3, showing('K'));
   level.run.host.modifierAt(level.shownAt + 0.45);
   level.run.host.keyAt(level.shownAt + 4.0, "k");  // too late to count
   level.start();
@@ -151,7 +106,7 @@ TEST(Level3, AShiftAloneWithNoKeyWaitingIsTheWrongButton) {
 TEST(Level3, AKeyTypedDuringTheWaitIsTheOneMatchedAndTheClockRunsToTheNextKeyDown) {
   // The button's own key typed during the wait is matched (right); the x that stopped the clock
   // is still waiting and ends the report's wait at once.
-  Level3Run level(showing('G'));
+  LevelRun level(3, showing('G'));
   const Draws& d = level.draws;
   level.run.host.keyAt(0.5, "g");
   level.run.host.keyAt(0.78, "x");
@@ -159,46 +114,17 @@ TEST(Level3, AKeyTypedDuringTheWaitIsTheOneMatchedAndTheClockRunsToTheNextKeyDow
   ASSERT_FALSE(level.run.ranOut);
   EXPECT_EQ(rowText(level.run.screenAt(0.5 - 1e-6), d.row), blankRow);
   EXPECT_EQ(rowText(level.run.screenAt(0.5), d.row), rowWith(d.column, "[G]"));
-  const std::string line =
-      "You reacted in 0.28 seconds and you pressed the right button! Press a key.";
+  const std::string line = "You reacted in 0.28 " + rightButton;
   EXPECT_EQ(rowText(level.run.screen(), 20), rowWith(1, line));
   EXPECT_EQ(rowColors(level.run.screen(), 20), paint(blankColors(), 1, line, green));
   EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(0.78));
   EXPECT_TRUE(level.run.host.scriptDone());
 }
 
-TEST(Level3, AKeyInTheSameClockStepIsCheatingAndTheNoticeWaitsForAFurtherKey) {
-  Level3Run level(showing('5'));
-  const double pressedAt = level.shownAt + 1e-6;
-  ASSERT_EQ(test::clockAt(3600.0, SimulatedHost::micros(pressedAt)),
-            test::clockAt(3600.0, SimulatedHost::micros(level.shownAt)));
-  level.run.host.keyAt(pressedAt, "5");
-  level.run.host.keyAt(level.shownAt + 2.0, "y");
-  level.start();
-  ASSERT_FALSE(level.run.ranOut);
-  const CellGrid& shown = level.run.screenAt(level.shownAt + 1.999);
-  EXPECT_EQ(rowText(shown, 20), rowWith(1, cheatingNotice));
-  EXPECT_EQ(rowColors(shown, 20), paint(paint(blankColors(), 1, "NO CHEATING! ", 20), 14,
-                                        cheatingNotice.substr(13), red));
-  EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 2.0));
-}
-
-TEST(Level3, AReactionTooLongToMeasureSaysSoAndWaitsForAFurtherKey) {
-  Level3Run level(showing('B'));
-  level.run.host.keyAt(level.shownAt + 32.77, "b");
-  level.run.host.keyAt(level.shownAt + 40.0, "y");
-  level.start();
-  ASSERT_FALSE(level.run.ranOut);
-  const std::string line = "Your reaction took too long to measure. Press a key.";
-  const CellGrid& shown = level.run.screenAt(level.shownAt + 39.999);
-  EXPECT_EQ(rowText(shown, 20), rowWith(1, line));
-  EXPECT_EQ(rowColors(shown, 20), paint(blankColors(), 1, line, red));
-  EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 40.0));
-}
-
 TEST(Level3, AButtonOnRow20BesideTheEndOfTheReportKeepsItsClosingBracket) {
   // The wrong-button line ends in column 75, over the "[" and the symbol of a button at 74.
-  Level3Run level([](const Draws& d) { return d.row == 20 && d.column == 74 && d.symbol != 'Q'; });
+  LevelRun level(3,
+                 [](const Draws& d) { return d.row == 20 && d.column == 74 && d.symbol != 'Q'; });
   level.run.host.keyAt(level.shownAt + 0.45, "q");
   level.run.host.keyAt(level.shownAt + 3.0, "y");
   level.start();

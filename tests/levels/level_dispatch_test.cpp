@@ -12,20 +12,7 @@
 namespace rt {
 namespace {
 
-using test::bannerColors1;
-using test::bannerColors2;
-using test::bannerRow1;
-using test::bannerRow2;
-using test::blankColors;
-using test::blankRow;
-using test::Draws;
-using test::inSeconds;
-using test::menuColors;
-using test::menuRow;
-using test::paint;
-using test::rowColors;
-using test::rowText;
-using test::rowWith;
+using namespace test;
 
 constexpr MonoMicros choiceAt = 9'000'000;  // the menu is there after about 8 s
 
@@ -33,13 +20,13 @@ constexpr MonoMicros choiceAt = 9'000'000;  // the menu is there after about 8 s
 // start-up seeds the generator from the clock when its last pause ends, on tick 145; Level 1
 // seeds it again when it starts.
 Draws drawsOf(int level, double startOfDay) {
-  test::DocumentedGenerator generator;
-  generator.seed(static_cast<double>(test::clockAt(startOfDay, tickTime(0, 145))));
-  if (level == 2) return test::level2Draws(generator);
-  if (level == 3) return test::level3Draws(generator);
+  DocumentedGenerator generator;
+  generator.seed(static_cast<double>(clockAt(startOfDay, tickTime(0, 145))));
+  if (level == 2) return level2Draws(generator);
+  if (level == 3) return level3Draws(generator);
   // Level 1 seeds again; the start-up seeding kept the start value's low bits, as a fresh
   // generator has them.
-  return test::level1Draws(test::clockAt(startOfDay, choiceAt));
+  return level1Draws(clockAt(startOfDay, choiceAt));
 }
 
 double startOfDayFor(int level) {
@@ -60,7 +47,7 @@ TEST(LevelDispatch, EachChoiceRunsItsLevelAndTheLoopTopFollows) {
     SCOPED_TRACE(std::string("typed ") + c.typed);
     const double startOfDay = startOfDayFor(c.level);
     const Draws d = drawsOf(c.level, startOfDay);
-    const double shownAt = inSeconds(test::waitEnd(choiceAt, d.wait));
+    const double shownAt = inSeconds(waitEnd(choiceAt, d.wait));
     const double closedAt = shownAt + 2.0;
     std::string stimulus = "\u2588\u2588";
     std::string key = "x";
@@ -72,7 +59,7 @@ TEST(LevelDispatch, EachChoiceRunsItsLevelAndTheLoopTopFollows) {
       report = "You reacted in 0.45 seconds and you pressed the right button! Press a key.";
       reportColor = 2;
     }
-    test::ProgramRun run(startOfDay);
+    ProgramRun run(startOfDay);
     run.host.typeAt(inSeconds(choiceAt), std::string(c.typed) + "\r");
     run.host.keyAt(shownAt + 0.45, key);
     run.host.keyAt(closedAt, "y");

@@ -83,29 +83,31 @@ MonoMicros waitEnd(MonoMicros startedAt, int seconds) {
 
 double inSeconds(MonoMicros micros) { return static_cast<double>(micros) / 1e6; }
 
-char colorCode(int color) { return "0123456789abcdefghijklmnopqrstuv"[color & 31]; }
+namespace {
 
-std::string paint(std::string under, int column, std::string_view text, int color) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    under[static_cast<std::size_t>(column - 1) + i] = text[i] == ' ' ? '.' : colorCode(color);
-  }
-  return under;
+std::function<Draws(float)> drawsOf(int level) {
+  if (level == 1) return level1Draws;
+  if (level == 2) return [](float clock) { return level2DrawsAfterSeed(clock); };
+  return [](float clock) { return level3DrawsAfterSeed(clock); };
 }
 
-std::string blankColors() { return std::string(80, '.'); }
+}  // namespace
 
-std::string squareRow(int column) {
-  std::string row(static_cast<std::size_t>(column - 1), ' ');
-  row += "\u2588\u2588";
-  row.append(static_cast<std::size_t>(79 - column), ' ');
-  return row;
+LevelRun::LevelRun(int level, const std::function<bool(const Draws&)>& wanted)
+    : level(level),
+      clock(findClock(drawsOf(level), wanted)),
+      draws(drawsOf(level)(clock)),
+      shownAt(inSeconds(waitEnd(0, draws.wait))),
+      run(level == 1 ? static_cast<double>(clock) : 3600.0) {
+  if (level != 1) run.console.seedRandom(static_cast<double>(clock));
 }
 
-std::string squareColors(int column, int color) {
-  std::string colors = blankColors();
-  colors[static_cast<std::size_t>(column - 1)] = colorCode(color);
-  colors[static_cast<std::size_t>(column)] = colorCode(color);
-  return colors;
+void LevelRun::start() {
+  run.run([this] {
+    if (level == 1) run.program.runLevel1();
+    if (level == 2) run.program.runLevel2();
+    if (level == 3) run.program.runLevel3();
+  });
 }
 
 }  // namespace rt::test

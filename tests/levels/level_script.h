@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host.h"
+#include "support/program_run.h"
 
 namespace rt::test {
 
@@ -55,18 +56,20 @@ float clockAt(double startOfDay, MonoMicros at);
 MonoMicros waitEnd(MonoMicros startedAt, int seconds);
 double inSeconds(MonoMicros micros);
 
-// Row 20 when a reaction took no time at all.
-inline const std::string cheatingNotice =
-    "NO CHEATING! (Read the Help if you don't know what to do.) Press a key.";
-
-// A colour number as rowColors writes it.
-char colorCode(int color);
-// Colours of `text` written from `column` in `color`: "." for its blanks, and over `under`
-// (80 cells of colour codes) elsewhere.
-std::string paint(std::string under, int column, std::string_view text, int color);
-std::string blankColors();
-// The row of a square at `column`: its two blocks, as rowText shows them.
-std::string squareRow(int column);
-std::string squareColors(int column, int color);
+// One run of a level on the simulated host, with the draws it will make worked out beforehand:
+// the first clock reading from 01:00 on whose draws are `wanted`. Level 1 seeds from the clock
+// itself, so its host's day starts at that reading; Levels 2 and 3 find the generator seeded
+// with it, as at start-up.
+struct LevelRun {
+  LevelRun(int level, const std::function<bool(const Draws&)>& wanted);
+  int level;
+  float clock;
+  Draws draws;
+  double shownAt;  // the stimulus appears at the end of the random wait
+  ProgramRun run;
+  void start();
+  // Level 3's button, such as "[A]".
+  std::string button() const { return std::string("[") + draws.symbol + "]"; }
+};
 
 }  // namespace rt::test

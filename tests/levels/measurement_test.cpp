@@ -3,18 +3,14 @@
 
 #include <string>
 
-#include "levels/level_script.h"
+#include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
 
 namespace rt {
 namespace {
 
-using test::blankColors;
-using test::paint;
-using test::rowColors;
-using test::rowText;
-using test::rowWith;
+using namespace test;
 
 const std::string tooLongRow = "Your reaction took too long to measure. Press a key.";
 
@@ -54,7 +50,7 @@ const Reading readings[] = {
 TEST(Measurement, ReportsTheDifferenceOfTheHeldReadingsInWholeMilliseconds) {
   for (const Reading& reading : readings) {
     SCOPED_TRACE(reading.what);
-    test::ProgramRun run(reading.stimulusReading);
+    ProgramRun run(reading.stimulusReading);
     run.host.keyAt(reading.reaction, "k");
     run.host.keyAt(reading.reaction + 5.0, "c");  // ends the report
     run.run([&] {
@@ -67,14 +63,14 @@ TEST(Measurement, ReportsTheDifferenceOfTheHeldReadingsInWholeMilliseconds) {
     EXPECT_EQ(rowColors(run.screen(), 20), paint(blankColors(), 1, reading.report, 4));
     for (int row = 1; row <= 25; ++row) {
       if (row == 20) continue;
-      EXPECT_EQ(rowText(run.screen(), row), std::string(80, ' ')) << row;
+      EXPECT_EQ(rowText(run.screen(), row), blankRow) << row;
     }
   }
 }
 
 TEST(Measurement, TheReportStaysUntilAKeyAndTheOneKeptWaitingEndsItAtOnce) {
   // Without the key taken by the measurement, the closing wait takes what is still buffered.
-  test::ProgramRun run(50000.05);
+  ProgramRun run(50000.05);
   run.host.keyAt(0.22, "k");
   run.host.keyAt(0.22, "j");  // typed together with the k: it stays in the buffer
   run.run([&] {

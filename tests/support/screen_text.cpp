@@ -13,11 +13,10 @@ std::string rowText(const CellGrid& cells, int row) {
 }
 
 std::string rowColors(const CellGrid& cells, int row) {
-  static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuv";
   std::string colors;
   for (int column = 1; column <= screenColumns; ++column) {
     const Cell& cell = cells.at(row, column);
-    colors += cell.character == ' ' ? '.' : digits[cell.color & 31];
+    colors += cell.character == ' ' ? '.' : colorCode(cell.color);
   }
   return colors;
 }
@@ -40,5 +39,16 @@ std::string colorsWith(std::initializer_list<ColorRun> runs) {
   }
   return colors;
 }
+
+char colorCode(int color) { return "0123456789abcdefghijklmnopqrstuv"[color & 31]; }
+
+std::string paint(std::string under, int column, std::string_view text, int color) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    under[static_cast<std::size_t>(column - 1) + i] = text[i] == ' ' ? '.' : colorCode(color);
+  }
+  return under;
+}
+
+std::string blankColors() { return std::string(screenColumns, '.'); }
 
 }  // namespace rt::test

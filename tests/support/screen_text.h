@@ -1,7 +1,9 @@
 // Reading a recorded screen the way a person sees it: a row's text, and its colours.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "cell_grid.h"
 
@@ -21,5 +23,13 @@ struct ColorRun {
   int count;
 };
 std::string colorsWith(std::initializer_list<ColorRun> runs);
+
+// A colour number as rowColors writes it.
+char colorCode(int color);
+// Colours of `text` written from `column` in `color`: "." for its blanks, and over `under`
+// (80 cells of colour codes) elsewhere.
+std::string paint(std::string under, int column, std::string_view text, int color);
+// The colours of a row with nothing on it.
+std::string blankColors();
 
 }  // namespace rt::test

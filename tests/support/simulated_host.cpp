@@ -7,8 +7,6 @@ namespace rt {
 
 namespace {
 constexpr MonoMicros microsPerDay = 86'400'000'000;
-// This many polls that find nothing, with nothing else in between, are a busy wait.
-constexpr int busyWaitPolls = 100;
 }  // namespace
 
 SimulatedHost::SimulatedHost(double startOfDay) : startOfDay_(micros(startOfDay)) {}
@@ -53,30 +51,21 @@ const SimulatedHost::Frame& SimulatedHost::lastFrame() const {
 }
 
 void SimulatedHost::present(const CellGrid& cells, const CursorState& cursor) {
-  emptyPollsInARow_ = 0;
   frames_.push_back(Frame{now_, cells, cursor});
 }
 
 void SimulatedHost::ringBell() {
-  emptyPollsInARow_ = 0;
   bells_.push_back(now_);
+  bellMoments_.push_back(Moment{now_, frames_.size()});
 }
 
 void SimulatedHost::takeInput(std::vector<KeyEvent>& events) {
-  if (next_ < script_.size() && script_[next_].at > now_ && ++emptyPollsInARow_ >= busyWaitPolls) {
-    now_ = script_[next_].at;  // a busy wait lasts until the next key
-  }
-  if (next_ == script_.size() && ++emptyPollsInARow_ >= busyWaitPolls) {
-    throw ScriptRanOut("the program polls for a key, but the script has no keys left");
-  }
   while (next_ < script_.size() && script_[next_].at <= now_) {
     events.push_back(script_[next_++].event);
-    emptyPollsInARow_ = 0;
   }
 }
 
 void SimulatedHost::waitForInput(std::optional<MonoMicros> deadline) {
-  emptyPollsInARow_ = 0;
   if (next_ < script_.size() && (!deadline || script_[next_].at <= *deadline)) {
     now_ = std::max(now_, script_[next_].at);
     return;
@@ -85,13 +74,10 @@ void SimulatedHost::waitForInput(std::optional<MonoMicros> deadline) {
   now_ = std::max(now_, *deadline);
 }
 
-MonoMicros SimulatedHost::monotonicNow() {
-  emptyPollsInARow_ = 0;
-  return now_;
-}
+MonoMicros SimulatedHost::monotonicNow() { return now_; }
 
 TimeOfDay SimulatedHost::timeOfDay() {
-  emptyPollsInARow_ = 0;
+  clockReadings_.push_back(Moment{now_, frames_.size()});
   const MonoMicros sinceMidnight = (startOfDay_ + now_) % microsPerDay;
   const MonoMicros hundredths = sinceMidnight / 10'000;
   return TimeOfDay{static_cast<int>(hundredths / 360'000), static_cast<int>(hundredths / 6000 % 60),

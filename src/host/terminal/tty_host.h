@@ -4,6 +4,8 @@
 // out.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,7 @@
 #include "host.h"
 #include "key_decoder.h"
 #include "screen_painter.h"
-#include "size_request.h"
+#include "size_request_bytes.h"
 
 namespace rt {
 
@@ -39,7 +41,11 @@ class TtyHost final : public Host {
   enum class Wait { UntilTaken, Never };
 
   void enterRawMode();
-  void askForKittyProtocol();
+  void askTheTerminal();
+  void awaitReply(const std::function<bool()>& replied);
+  void pushKeyboardFlags();
+  std::string cursorAndAttributesReset() const;
+  void settleUtf8Probe();
   void enterScreen();
   bool handleNotices();
   void takeTerminalBack();
@@ -57,6 +63,8 @@ class TtyHost final : public Host {
   int wakeWrite_ = -1;
   termios original_{};
   bool kittyProtocol_ = false;
+  std::optional<int> cursorStyle_;  // as the terminal reported it at start
+  bool utf8Probed_ = false;
   bool screenEntered_ = false;
   bool requestShown_ = false;
   TerminalSize size_;

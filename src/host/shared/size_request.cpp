@@ -51,20 +51,4 @@ std::vector<std::string> sizeRequestLines(TerminalSize size) {
   return lines;
 }
 
-std::string sizeRequest(TerminalSize size) {
-  std::vector<std::string> lines = sizeRequestLines(size);
-  const int rows = std::max(size.rows, 1);
-  if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
-  // Light grey on black, like the grid's own text.
-  std::string out = "\x1b[?25l\x1b[0;37;40m\x1b[2J";
-  const int top = (rows - static_cast<int>(lines.size())) / 2 + 1;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int column = (size.columns - static_cast<int>(lines[i].size())) / 2 + 1;
-    out += "\x1b[" + std::to_string(top + static_cast<int>(i)) + ';' +
-           std::to_string(std::max(column, 1)) + 'H';
-    out += lines[i];
-  }
-  return out;
-}
-
 }  // namespace rt

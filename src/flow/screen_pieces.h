@@ -1,0 +1,48 @@
+// A screen as its layout table: positioned, coloured pieces, drawn one after the other. A piece
+// goes to a row and column first, or continues right after the previous piece, or starts the
+// next row after the previous line end (for the console the last two are the same: the cursor
+// is already there). The colour is set before every piece.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "console.h"
+
+namespace rt {
+
+struct Place {
+  enum class Kind { at, continues, nextRow };
+  Kind kind;
+  int row = 0;
+  int column = 0;
+};
+constexpr Place at(int row, int column) { return Place{Place::Kind::at, row, column}; }
+inline constexpr Place continues{Place::Kind::continues};
+inline constexpr Place nextRow{Place::Kind::nextRow};
+
+// Blanks written one by one, without the fit rule.
+struct Blanks {
+  int count;
+};
+constexpr Blanks blanks(int count) { return Blanks{count}; }
+
+// A number in the console's number format.
+struct Number {
+  float value;
+};
+
+inline constexpr bool lineEnd = true;
+
+struct Piece {
+  Place place;
+  int color;
+  std::variant<std::string, Blanks, Number> content;
+  bool endsLine = false;
+};
+
+void drawPieces(Console& console, std::span<const Piece> pieces);
+
+}  // namespace rt
