@@ -93,5 +93,26 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
   EXPECT_EQ(session.waitExit(5s), 0);
 }
 
+// Every NUL byte is a key the line editor refuses with the bell; the terminal hears a few bells
+// a second, not one for each.
+TEST(FloodEndToEnd, AStormOfRefusedKeysRingsTheBellAFewTimesASecond) {
+  ReactionSession session;
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  const int bellsBefore = session.bellCount();
+  const auto start = std::chrono::steady_clock::now();
+  session.send(std::string(2 * 1024 * 1024, '\0') + "ok");
+  ASSERT_TRUE(session.waitForRow(5, menuText + "ok", 60s)) << session.screenText();
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int bells = session.bellCount() - bellsBefore;
+  RecordProperty("Bells", std::to_string(bells));
+  EXPECT_GT(bells, 0);
+  EXPECT_LE(bells, 4 * (static_cast<int>(seconds) + 1)) << "in " << seconds << " s";
+  session.send("\x03");
+  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  session.send(" ");
+  EXPECT_EQ(session.waitExit(5s), 0);
+}
+
 }  // namespace
 }  // namespace rt::e2e
