@@ -29,6 +29,8 @@ constexpr std::size_t maxPendingEvents = 4096;
 // A terminal that has not answered the start-up queries by then is taken as a legacy one; the
 // same wait bounds the answer to the screen-entry probe.
 constexpr MonoMicros queryAnswerTime = 200'000;
+// Start-up queries asked again after a stop cut into them, at most this many times in all.
+constexpr int maxQueryRounds = 3;
 
 // Where the probe character is written, out of sight, before the first picture. Not row 1: a
 // position report there reads like a modified F3 key.
@@ -109,7 +111,19 @@ void TtyHost::enterRawMode() {
   }
 }
 
+// A stop while the terminal answers hands the answers to whoever has the terminal then, raw mode
+// gone: once running again, the host takes the terminal back and asks once more.
 void TtyHost::askTheTerminal() {
+  for (int round = 0; round < maxQueryRounds; ++round) {
+    const unsigned resumes = resumeCount();
+    askTheTerminalOnce();
+    if (resumeCount() == resumes) return;
+    kittyProtocol_ = false;  // nothing pushed yet; the next round finds out again
+    takeTerminalBack();
+  }
+}
+
+void TtyHost::askTheTerminalOnce() {
   std::string queries(esc::saveCursor);
   queries += esc::cursorStyleQuery;
   queries += esc::kittyFlagsQuery;

@@ -42,6 +42,7 @@ class TtyHost final : public Host {
 
   void enterRawMode();
   void askTheTerminal();
+  void askTheTerminalOnce();
   void awaitReply(const std::function<bool()>& replied);
   void pushKeyboardFlags();
   std::string cursorAndAttributesReset() const;
