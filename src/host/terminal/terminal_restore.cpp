@@ -168,7 +168,9 @@ void finishRestore() {
 
 void wake() {
   const char byte = 0;
-  if (restoreState.wakeFd >= 0) (void)::write(restoreState.wakeFd, &byte, 1);
+  // A full pipe needs no further byte: a wake-up is waiting in it already.
+  if (restoreState.wakeFd >= 0 && ::write(restoreState.wakeFd, &byte, 1) < 0) {
+  }
 }
 
 void install(int signal, void (*handler)(int), int flags) {
