@@ -100,8 +100,19 @@ TEST(FloodEndToEnd, AStormOfRefusedKeysRingsTheBellAFewTimesASecond) {
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   const int bellsBefore = session.bellCount();
   const auto start = std::chrono::steady_clock::now();
-  session.send(std::string(2 * 1024 * 1024, '\0') + "ok");
-  ASSERT_TRUE(session.waitForRow(5, menuText + "ok", 60s)) << session.screenText();
+  session.send(std::string(2 * 1024 * 1024, '\0'));
+  // Keys that come while the buffer is full are refused too: "ok" again until it shows (an
+  // Esc to clear the line would be Alt with the letter after it, coming in one read).
+  const auto giveUp = start + 100s;
+  const auto typedOk = [&] {
+    return session.rowText(5).find("ok", menuText.size()) != std::string::npos;
+  };
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() < giveUp) {
+    session.send("ok");
+    shown = session.waitFor(typedOk, 500ms);
+  }
+  ASSERT_TRUE(shown) << session.screenText();
   const auto seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int bells = session.bellCount() - bellsBefore;
