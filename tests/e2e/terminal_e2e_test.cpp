@@ -294,5 +294,22 @@ TEST(TerminalEndToEnd, CtrlZIsAnOrdinaryKey) {
   EXPECT_FALSE(session.hasExited());
 }
 
+// An exception nobody catches (memory run out) ends the program with the runtime's message; the
+// terminal is put back first, so that the message lands on the shell's screen and stays there.
+TEST(TerminalEndToEnd, AFatalErrorsMessageComesAfterTheTerminalIsPutBack) {
+  PtyTerminal terminal({THROWING_PROGRAM});
+  ASSERT_TRUE(terminal.waitFor([&] { return terminal.hasExited(); }, 10s));
+  EXPECT_EQ(terminal.exitSignal(), SIGABRT);
+  const std::string& out = terminal.output();
+  const std::string message = "terminate called after throwing an instance of 'std::bad_alloc'";
+  const std::size_t shown = out.find(message);
+  ASSERT_NE(shown, std::string::npos) << out;
+  ASSERT_NE(out.find(enterAlternate), std::string::npos);
+  EXPECT_LT(out.rfind(leaveAlternate + resetCursorAndAttributes), shown);
+  EXPECT_TRUE(sameTermios(terminal.initialTermios(), terminal.slaveTermios()));
+  EXPECT_FALSE(terminal.altScreenActive());
+  EXPECT_NE(terminal.screenText().find(message), std::string::npos) << terminal.screenText();
+}
+
 }  // namespace
 }  // namespace rt::e2e
