@@ -18,10 +18,8 @@ INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
   -DCMAKE_INSTALL_BINDIR=$(patsubst $(PREFIX)/%,%,$(BINDIR)) \
   -DCMAKE_INSTALL_MANDIR=$(patsubst $(PREFIX)/%,%,$(MANDIR))
 
-# The Debian package is built with Debian's own compiler flags and hardening. Fortified functions
-# are left out for now: the terminal host ignores the result of one write() on purpose, which
-# _FORTIFY_SOURCE turns into an error under -Werror.
-PACKAGE_BUILD_OPTIONS = hardening=+all,-fortify
+# The Debian package is built with Debian's own compiler flags and all of its hardening.
+PACKAGE_BUILD_OPTIONS = hardening=+all
 
 FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 

@@ -93,5 +93,37 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
   EXPECT_EQ(session.waitExit(5s), 0);
 }
 
+// Every NUL byte is a key the line editor refuses with the bell; the terminal hears a few bells
+// a second, not one for each.
+TEST(FloodEndToEnd, AStormOfRefusedKeysRingsTheBellAFewTimesASecond) {
+  ReactionSession session;
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  const int bellsBefore = session.bellCount();
+  const auto start = std::chrono::steady_clock::now();
+  session.send(std::string(2 * 1024 * 1024, '\0'));
+  // Keys that come while the buffer is full are refused too: "ok" again until it shows (an
+  // Esc to clear the line would be Alt with the letter after it, coming in one read).
+  const auto giveUp = start + 100s;
+  const auto typedOk = [&] {
+    return session.rowText(5).find("ok", menuText.size()) != std::string::npos;
+  };
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() < giveUp) {
+    session.send("ok");
+    shown = session.waitFor(typedOk, 500ms);
+  }
+  ASSERT_TRUE(shown) << session.screenText();
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int bells = session.bellCount() - bellsBefore;
+  RecordProperty("Bells", std::to_string(bells));
+  EXPECT_GT(bells, 0);
+  EXPECT_LE(bells, 4 * (static_cast<int>(seconds) + 1)) << "in " << seconds << " s";
+  session.send("\x03");
+  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  session.send(" ");
+  EXPECT_EQ(session.waitExit(5s), 0);
+}
+
 }  // namespace
 }  // namespace rt::e2e

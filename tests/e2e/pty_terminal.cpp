@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -64,10 +66,10 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int sig :
-       {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU}) {
-    signal(sig, SIG_DFL);
-  }
+  for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+  // The tests end programs with signals that dump core; no test wants the file.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   execvpe(argv[0], argv, envp);
   const char message[] = "PtyTerminal: exec failed\r\n";
   [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
@@ -274,7 +276,7 @@ void PtyTerminal::pumpOnce(std::chrono::milliseconds timeout) {
   flushInput();
   pollfd watch{};
   // After EIO the master stays readable (hung up) forever; ignoring it keeps poll from spinning.
-  watch.fd = outputEnded_ ? -1 : master_;
+  watch.fd = outputEnded_ || frozen_ ? -1 : master_;
   watch.events = static_cast<short>(POLLIN | (pendingInput_.empty() ? 0 : POLLOUT));
   if (poll(&watch, 1, static_cast<int>(timeout.count())) > 0) {
     if (watch.revents & (POLLIN | POLLHUP | POLLERR)) readAvailable();
@@ -285,7 +287,7 @@ void PtyTerminal::pumpOnce(std::chrono::milliseconds timeout) {
 
 void PtyTerminal::readAvailable() {
   char buffer[4096];
-  while (!outputEnded_) {
+  while (!outputEnded_ && !frozen_) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) {
       feed(buffer, static_cast<std::size_t>(n));
@@ -488,6 +490,21 @@ int PtyTerminal::cursorColumn() const { return cursorPosition(vt_.get()).col + 1
 
 int PtyTerminal::exitSignal() const {
   return exited_ && WIFSIGNALED(waitStatus_) ? WTERMSIG(waitStatus_) : 0;
+}
+
+void PtyTerminal::fillOutputRoom() {
+  // A description of its own: making the program's non-blocking would change the program.
+  const int fd = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throwErrno("open pty slave");
+  // The kernel moves output on to the terminal's side in the background, which makes room
+  // again for a while: fill until a moment later there is none.
+  const char nuls[64] = {};
+  for (bool wrote = true; wrote;) {
+    wrote = false;
+    while (write(fd, nuls, sizeof nuls) > 0) wrote = true;
+    usleep(20'000);
+  }
+  close(fd);
 }
 
 void PtyTerminal::resize(int rows, int columns) {

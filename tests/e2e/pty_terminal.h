@@ -108,6 +108,14 @@ class PtyTerminal {
   bool hasExited() const { return exited_; }
   int exitSignal() const;  // signal that killed the program, 0 if none (yet)
 
+  // A frozen terminal reads none of the program's output (a terminal paused, a stuck link): once
+  // the pty's buffer is full, the program's writes find no room. Keys still go in. Thawing reads
+  // everything held back.
+  void freeze(bool frozen) { frozen_ = frozen; }
+  // Takes up whatever room for output the pty has left, with NUL bytes a terminal ignores, so
+  // that not even a short write of the program's finds any. For a frozen terminal.
+  void fillOutputRoom();
+
   // Changes the window size; the kernel delivers SIGWINCH to the program if the size differs.
   void resize(int rows, int columns);
   pid_t pid() const { return pid_; }
@@ -150,6 +158,7 @@ class PtyTerminal {
   pid_t pid_ = -1;
   bool exited_ = false;
   bool outputEnded_ = false;  // master reported EIO: no slave fd is open anywhere
+  bool frozen_ = false;
   int waitStatus_ = 0;
   termios initialTermios_{};
   termios finalTermios_{};

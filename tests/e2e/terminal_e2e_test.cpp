@@ -93,6 +93,12 @@ struct WayOut {
   int signal;
 };
 
+WayOut bySignal(const char* name, int signal) {
+  return {name, [signal](ReactionSession& session) { kill(session.pid(), signal); }, std::nullopt,
+          signal};
+}
+
+// Every signal whose default action ends the process, besides the break and the keys.
 const WayOut waysOut[] = {
     {"Ctrl-C and a key",
      [](ReactionSession& session) {
@@ -101,13 +107,30 @@ const WayOut waysOut[] = {
        session.pressUntilExit("x");
      },
      0, 0},
-    {"SIGTERM", [](ReactionSession& session) { kill(session.pid(), SIGTERM); }, std::nullopt,
-     SIGTERM},
-    {"SIGHUP", [](ReactionSession& session) { kill(session.pid(), SIGHUP); }, std::nullopt, SIGHUP},
-    {"a crash (SIGSEGV)", [](ReactionSession& session) { kill(session.pid(), SIGSEGV); },
-     std::nullopt, SIGSEGV},
-    {"an abort (SIGABRT)", [](ReactionSession& session) { kill(session.pid(), SIGABRT); },
-     std::nullopt, SIGABRT},
+    bySignal("SIGTERM", SIGTERM),
+    bySignal("SIGHUP", SIGHUP),
+    bySignal("SIGQUIT", SIGQUIT),
+    bySignal("a crash (SIGSEGV)", SIGSEGV),
+    bySignal("an abort (SIGABRT)", SIGABRT),
+    bySignal("SIGBUS", SIGBUS),
+    bySignal("SIGFPE", SIGFPE),
+    bySignal("SIGILL", SIGILL),
+    bySignal("SIGTRAP", SIGTRAP),
+    bySignal("SIGSYS", SIGSYS),
+    bySignal("SIGUSR1", SIGUSR1),
+    bySignal("SIGUSR2", SIGUSR2),
+    bySignal("SIGALRM", SIGALRM),
+    bySignal("SIGPIPE", SIGPIPE),
+    bySignal("a CPU time limit (SIGXCPU)", SIGXCPU),
+    bySignal("SIGXFSZ", SIGXFSZ),
+    bySignal("SIGVTALRM", SIGVTALRM),
+    bySignal("SIGPROF", SIGPROF),
+    bySignal("SIGIO", SIGIO),
+    bySignal("SIGPWR", SIGPWR),
+    bySignal("SIGSTKFLT", SIGSTKFLT),
+    bySignal("the first real-time signal", SIGRTMIN),
+    bySignal("a real-time signal", SIGRTMIN + 7),
+    bySignal("the last real-time signal", SIGRTMAX),
 };
 
 // The settings, the cursor and the main screen as they were; nothing of the program's picture
@@ -269,6 +292,23 @@ TEST(TerminalEndToEnd, CtrlZIsAnOrdinaryKey) {
   session.send("\x1a");
   ASSERT_TRUE(session.waitForRow(5, menuText + "\u2192")) << session.screenText();
   EXPECT_FALSE(session.hasExited());
+}
+
+// An exception nobody catches (memory run out) ends the program with the runtime's message; the
+// terminal is put back first, so that the message lands on the shell's screen and stays there.
+TEST(TerminalEndToEnd, AFatalErrorsMessageComesAfterTheTerminalIsPutBack) {
+  PtyTerminal terminal({THROWING_PROGRAM});
+  ASSERT_TRUE(terminal.waitFor([&] { return terminal.hasExited(); }, 10s));
+  EXPECT_EQ(terminal.exitSignal(), SIGABRT);
+  const std::string& out = terminal.output();
+  const std::string message = "terminate called after throwing an instance of 'std::bad_alloc'";
+  const std::size_t shown = out.find(message);
+  ASSERT_NE(shown, std::string::npos) << out;
+  ASSERT_NE(out.find(enterAlternate), std::string::npos);
+  EXPECT_LT(out.rfind(leaveAlternate + resetCursorAndAttributes), shown);
+  EXPECT_TRUE(sameTermios(terminal.initialTermios(), terminal.slaveTermios()));
+  EXPECT_FALSE(terminal.altScreenActive());
+  EXPECT_NE(terminal.screenText().find(message), std::string::npos) << terminal.screenText();
 }
 
 }  // namespace

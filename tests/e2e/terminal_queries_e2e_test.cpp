@@ -2,10 +2,12 @@
 // flags on the main screen before the first picture, the cursor style put back as the terminal
 // reported it, and a terminal that does not decode UTF-8 shown the screens in ASCII alone.
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,33 @@ bool blankScreen(const ReactionSession& session) {
     }
   }
   return true;
+}
+
+// Whether the process waits in ppoll, as it does for the answers to its start-up queries.
+bool waitingInPpoll(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  return file >> call && call == SYS_ppoll;
+}
+
+// A stop while the program waits for the answers gives the terminal back, raw mode with it: the
+// answers would go unread. Running again, the program asks again, and finds the kitty protocol.
+TEST(TerminalQueriesEndToEnd, AStopDuringTheStartUpQueriesIsFollowedByAskingAgain) {
+  ReactionSession session(kittyTerminal());
+  // Reading nothing yet, the terminal cannot answer before the stop.
+  session.freeze(true);
+  ASSERT_TRUE(session.waitFor([&] { return waitingInPpoll(session.pid()); }, 5s));
+  kill(session.pid(), SIGTSTP);
+  session.freeze(false);
+  // kitty reports a lone Shift only once the flags are pushed.
+  ASSERT_TRUE(session.waitFor([&] { return session.kittyFlags() != 0; }, 5s))
+      << "the kitty protocol went undetected";
+  ASSERT_TRUE(session.reachMenu(shiftPress + shiftRelease)) << session.screenText();
+  EXPECT_EQ(session.kittyStackDepth(false), 1);
+  EXPECT_EQ(session.kittyStackDepth(true), 1);
+  EXPECT_EQ(session.rowText(5), menuText + std::string(19, ' '));
+  session.send(kittyKey(27));
+  ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
 }
 
 // In kitty a lone Shift press reaches the program only once the flags are pushed on the screen

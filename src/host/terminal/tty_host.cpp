@@ -29,6 +29,8 @@ constexpr std::size_t maxPendingEvents = 4096;
 // A terminal that has not answered the start-up queries by then is taken as a legacy one; the
 // same wait bounds the answer to the screen-entry probe.
 constexpr MonoMicros queryAnswerTime = 200'000;
+// Start-up queries asked again after a stop cut into them, at most this many times in all.
+constexpr int maxQueryRounds = 3;
 
 // Where the probe character is written, out of sight, before the first picture. Not row 1: a
 // position report there reads like a modified F3 key.
@@ -109,7 +111,19 @@ void TtyHost::enterRawMode() {
   }
 }
 
+// A stop while the terminal answers hands the answers to whoever has the terminal then, raw mode
+// gone: once running again, the host takes the terminal back and asks once more.
 void TtyHost::askTheTerminal() {
+  for (int round = 0; round < maxQueryRounds; ++round) {
+    const unsigned resumes = resumeCount();
+    askTheTerminalOnce();
+    if (resumeCount() == resumes) return;
+    kittyProtocol_ = false;  // nothing pushed yet; the next round finds out again
+    takeTerminalBack();
+  }
+}
+
+void TtyHost::askTheTerminalOnce() {
   std::string queries(esc::saveCursor);
   queries += esc::cursorStyleQuery;
   queries += esc::kittyFlagsQuery;
@@ -202,7 +216,7 @@ void TtyHost::present(const CellGrid& cells, const CursorState& cursor) {
 
 // Sends the picture: the changed cells (all of them when the terminal's picture is unknown), or
 // the request to enlarge a terminal too small for the grid.
-void TtyHost::paint() {
+void TtyHost::paint(Wait wait) {
   for (;;) {
     output_.clear();
     if (holdsTheGrid(size_)) {
@@ -212,7 +226,7 @@ void TtyHost::paint() {
       requestShown_ = true;
       painter_.forget();
     }
-    if (send(output_)) return;
+    if (send(output_, wait)) return;
     // A stop gave the terminal back part way; running again, it needs the whole picture.
     takeTerminalBack();
     painter_.forget();
@@ -230,6 +244,9 @@ bool TtyHost::handleNotices() {
   size_ = terminalSize(outputFd_);
   painter_.forget();
   requestShown_ = false;
+  // The whole picture goes out again, starting with an escape sequence; whatever of the old one
+  // the terminal has not taken is of no use any more.
+  unsent_.clear();
   return screenEntered_;
 }
 
@@ -237,6 +254,8 @@ void TtyHost::takeTerminalBack() {
   SignalsHeld held;
   const bool givenBack = terminalGivenBack();
   reclaimTerminal();
+  // What a stop cut short belonged to the screen that was left.
+  if (givenBack) unsent_.clear();
   // Raw mode again even if the terminal was not given back: a stop by SIGSTOP goes unseen, and
   // the shell may have put its own settings in place meanwhile.
   enterRawMode();
@@ -244,13 +263,22 @@ void TtyHost::takeTerminalBack() {
   if (givenBack && screenEntered_) enterScreen();
 }
 
-void TtyHost::ringBell() { send(esc::bell); }
+void TtyHost::ringBell() {
+  // A storm of refused keys rings a few times a second, and never waits for the terminal.
+  if (bell_.ring(monotonicNow())) send(esc::bell, Wait::Never);
+}
 
 void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   // The wake-up byte is emptied here, after every wait, and not in present(): a picture, the
   // stimulus among them, goes out without a system call before it.
   if (wakeRead_ >= 0) drain(wakeRead_);
-  if (handleNotices()) paint();
+  // Taking keys never waits for the terminal: a redraw, or the rest of one, goes out as far as
+  // the terminal takes it now, and the rest at the next call.
+  if (handleNotices()) {
+    paint(Wait::Never);
+  } else if (owesOutput()) {
+    send({}, Wait::Never);
+  }
   readAvailable();
   for (KeyEvent& event : pending_) events.push_back(std::move(event));
   pending_.clear();
@@ -276,10 +304,11 @@ void TtyHost::readAvailable() {
 
 void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
   if (!pending_.empty()) return;
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  // Output still owed wakes the wait as soon as the terminal takes bytes again.
+  pollfd fds[3] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {outputFd_, POLLOUT, 0}};
   timespec timeout{};
   if (deadline) timeout = timespecOf(std::max<MonoMicros>(0, *deadline - monotonicNow()));
-  ::ppoll(fds, 2, deadline ? &timeout : nullptr, nullptr);
+  ::ppoll(fds, owesOutput() ? 3 : 2, deadline ? &timeout : nullptr, nullptr);
 }
 
 MonoMicros TtyHost::monotonicNow() {
@@ -302,23 +331,64 @@ void TtyHost::endProcess(int status) {
   std::exit(status);
 }
 
-// Writes all of `bytes`, in as few writes as the terminal takes. Returns false when a stop gave
-// the terminal back part way: the rest would land on the shell's screen.
-bool TtyHost::send(std::string_view bytes) {
-  while (!bytes.empty()) {
+// Sends `bytes` after whatever is still owed: all of them with Wait::UntilTaken, waiting for the
+// terminal with no signal held; with Wait::Never what the terminal takes now, the rest kept for
+// later. While SignalsHeld, a mode switch, which never waits. Returns false when a stop gave the
+// terminal back part way: the rest would land on the shell's screen.
+bool TtyHost::send(std::string_view bytes, Wait wait) {
+  if (SignalsHeld::active()) return sendSwitch(bytes);
+  while (!payOwedBytes()) {
     if (terminalGivenBack()) return false;
-    const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
+    if (wait == Wait::Never) {
+      unsent_.append(bytes);
+      return true;
+    }
+    waitForRoom();
+  }
+  if (!unsent_.empty()) {
+    unsent_.erase(0, writeOut(unsent_, wait));
+    if (!unsent_.empty()) {
+      if (terminalGivenBack()) return false;
+      unsent_.append(bytes);
+      return true;
+    }
+  }
+  const std::size_t done = writeOut(bytes, wait);
+  if (done == bytes.size()) return true;
+  if (terminalGivenBack()) return false;
+  unsent_.append(bytes.substr(done));
+  return true;
+}
+
+// Writes as much of `bytes` as `wait` allows, in as few writes as the terminal takes; stops when
+// a stop gives the terminal back. Returns how many went out.
+std::size_t TtyHost::writeOut(std::string_view bytes, Wait wait) {
+  std::size_t done = 0;
+  while (done < bytes.size() && !terminalGivenBack()) {
+    const char* data = bytes.data() + done;
+    const std::size_t length = bytes.size() - done;
+    const ssize_t written = wait == Wait::Never ? writeAtOnce(outputFd_, data, length)
+                                                : ::write(outputFd_, data, length);
     if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+      done += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EAGAIN) {
-      pollfd output{outputFd_, POLLOUT, 0};
-      ::poll(&output, 1, -1);
+      if (wait == Wait::Never) break;
+      waitForRoom();
     } else if (written == 0 || errno != EINTR) {
       terminalGone();
     }
   }
-  return true;
+  return done;
 }
+
+// Returns when the terminal takes bytes again, or a signal comes: a termination signal ends the
+// program from its handler, a stop shows as the terminal given back.
+void TtyHost::waitForRoom() {
+  pollfd output{outputFd_, POLLOUT, 0};
+  ::poll(&output, 1, -1);
+}
+
+bool TtyHost::owesOutput() const { return !unsent_.empty() || terminalOwed(); }
 
 void TtyHost::terminalGone() {
   // Nobody is left to see a message; end quietly.

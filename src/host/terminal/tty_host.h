@@ -12,6 +12,7 @@
 
 #include <termios.h>
 
+#include "bell_limiter.h"
 #include "host.h"
 #include "key_decoder.h"
 #include "screen_painter.h"
@@ -35,8 +36,13 @@ class TtyHost final : public Host {
   [[noreturn]] void endProcess(int status) override;
 
  private:
+  // How a write goes on when the terminal takes no more for now: a picture waits for it (without
+  // holding any signal back); a redraw between two waits for keys sends the rest later.
+  enum class Wait { UntilTaken, Never };
+
   void enterRawMode();
   void askTheTerminal();
+  void askTheTerminalOnce();
   void awaitReply(const std::function<bool()>& replied);
   void pushKeyboardFlags();
   std::string cursorAndAttributesReset() const;
@@ -44,9 +50,12 @@ class TtyHost final : public Host {
   void enterScreen();
   bool handleNotices();
   void takeTerminalBack();
-  void paint();
+  void paint(Wait wait = Wait::UntilTaken);
   void readAvailable();
-  bool send(std::string_view bytes);
+  bool send(std::string_view bytes, Wait wait = Wait::UntilTaken);
+  std::size_t writeOut(std::string_view bytes, Wait wait);
+  void waitForRoom();
+  bool owesOutput() const;
   [[noreturn]] void terminalGone();
 
   int inputFd_ = 0;
@@ -66,6 +75,8 @@ class TtyHost final : public Host {
   CursorState lastCursor_;
   std::vector<KeyEvent> pending_;  // decoded, not yet taken
   std::string output_;
+  std::string unsent_;  // picture bytes the terminal did not take when the write could not wait
+  BellLimiter bell_;
 };
 
 }  // namespace rt

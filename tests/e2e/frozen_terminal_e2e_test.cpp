@@ -1,0 +1,129 @@
+// A terminal that stops reading (paused by its user, a stuck link) never holds the program: a
+// termination signal ends it within a second whatever it was doing, and once the terminal reads
+// again it finds itself put back.
+#include <signal.h>
+#include <sys/syscall.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "e2e/reaction_session.h"
+
+namespace rt::e2e {
+namespace {
+
+const std::string leaveAlternate = "\x1b[?1049l";
+const std::string popKitty = "\x1b[<u";
+// The cursor style the test terminal reports at start, put back at the end.
+const int reportedCursorStyle = 1;
+const std::string resetCursorAndAttributes = "\x1b[0m\x1b[1 q\x1b[?25h";
+
+// Whether the program sleeps in a write, the way a write to a full terminal does.
+bool blockedWriting(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  return file >> call && call == SYS_write;
+}
+
+// Whether the process is there and not yet ended (a zombie has ended).
+bool running(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(file, line)) return false;
+  const std::size_t afterName = line.rfind(')');
+  return afterName != std::string::npos && line.size() > afterName + 2 &&
+         line[afterName + 2] != 'Z' && line[afterName + 2] != 'X';
+}
+
+// Freezes the terminal, takes up all its room for output and makes the program draw a whole
+// picture (each resize is a redraw), which finds none.
+bool fillTheTerminal(ReactionSession& session, pid_t program) {
+  session.freeze(true);
+  session.fillOutputRoom();
+  for (int i = 0; i < 100; ++i) {
+    session.resize(i % 2 == 0 ? 24 : 25, 80);
+    session.waitFor([] { return false; }, 20ms);
+    // Still blocked a moment later: not a write that was about to finish.
+    if (blockedWriting(program) &&
+        !session.waitFor([&] { return !blockedWriting(program); }, 50ms)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool fillTheTerminal(ReactionSession& session) { return fillTheTerminal(session, session.pid()); }
+
+// Signals the program and returns how long it took to end.
+std::chrono::milliseconds endBy(ReactionSession& session, int signal) {
+  const auto start = std::chrono::steady_clock::now();
+  kill(session.pid(), signal);
+  session.waitFor([&] { return session.hasExited(); }, 10s);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// The terminal reads again and finds the settings, the main screen and the cursor as they were,
+// the keyboard flags of both screens popped.
+void expectPutBackOnceRead(ReactionSession& session) {
+  session.freeze(false);
+  session.waitFor([] { return false; }, 300ms);
+  EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
+  EXPECT_TRUE(
+      session.output().ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty));
+  EXPECT_FALSE(session.altScreenActive());
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle);
+  EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << session.screenText();
+}
+
+TEST(FrozenTerminalEndToEnd, ATerminationSignalEndsTheProgramWithinASecond) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    ReactionSession session(kittyTerminal());
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    ASSERT_TRUE(fillTheTerminal(session));
+    EXPECT_LT(endBy(session, signal), 1s);
+    EXPECT_EQ(session.exitSignal(), signal);
+    expectPutBackOnceRead(session);
+  }
+}
+
+// A stop hands the terminal back and takes it again at once (nobody could continue this
+// program); the restore and the switch back to the program's screen both meet a full terminal.
+TEST(FrozenTerminalEndToEnd, AStopAndAResumeIntoAFullTerminalHoldNothingBack) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  ASSERT_TRUE(fillTheTerminal(session));
+  kill(session.pid(), SIGTSTP);
+  ASSERT_TRUE(fillTheTerminal(session));
+  EXPECT_LT(endBy(session, SIGTERM), 1s);
+  EXPECT_EQ(session.exitSignal(), SIGTERM);
+  expectPutBackOnceRead(session);
+}
+
+// The same from a shell with job control: stopped, then `fg` while the terminal reads nothing.
+TEST(FrozenTerminalEndToEnd, FgIntoAFullTerminalHoldsNothingBack) {
+  ReactionSession session("set -m; \"$0\"; read line; fg >/dev/null 2>&1", kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  const pid_t program = session.foregroundProcessGroup();
+  ASSERT_NE(program, session.pid());
+  ASSERT_TRUE(fillTheTerminal(session, program));
+  kill(-program, SIGTSTP);
+  ASSERT_TRUE(session.waitFor([&] { return session.foregroundProcessGroup() != program; }, 5s));
+  session.send("\r");  // the shell's `read`, then `fg`
+  ASSERT_TRUE(session.waitFor([&] { return session.foregroundProcessGroup() == program; }, 5s));
+  ASSERT_TRUE(fillTheTerminal(session, program));
+  const auto start = std::chrono::steady_clock::now();
+  kill(program, SIGTERM);
+  // The shell reaps it; until then it is a zombie, and kill(0) still finds it.
+  ASSERT_TRUE(session.waitFor([&] { return !running(program); }, 10s));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  expectPutBackOnceRead(session);
+}
+
+}  // namespace
+}  // namespace rt::e2e
