@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "number_format.h"
@@ -9,7 +10,10 @@ namespace rt {
 
 Console::Console(Host& host) : host_(host), tickEpoch_(host.monotonicNow()) {}
 
-void Console::present() { host_.present(screen_.cells(), cursor_); }
+void Console::present() {
+  host_.present(screen_.cells(), cursor_);
+  pictureShownAt_ = host_.monotonicNow();
+}
 
 void Console::clearScreen() {
   screen_.clearScreen();
@@ -43,6 +47,9 @@ void Console::printNumber(float value) {
 void Console::takeKeyEvents() {
   events_.clear();
   host_.takeInput(events_);
+  const bool keyDown = std::ranges::any_of(
+      events_, [](const KeyEvent& event) { return event.kind == KeyEvent::Kind::KeyDown; });
+  if (keyDown) keyDownTakenAt_ = host_.monotonicNow();
   for (KeyEvent& event : events_) {
     if (event.kind == KeyEvent::Kind::Break) {
       breakNoted_ = true;
@@ -62,10 +69,14 @@ std::string Console::readKey() {
   return key;
 }
 
-void Console::waitForKey() {
+std::string Console::waitForKey() {
   // Blocking between polls instead of spinning: the first key that readKey reports ends the
   // wait all the same.
-  while (readKey().empty()) host_.waitForInput(std::nullopt);
+  for (;;) {
+    std::string key = readKey();
+    if (!key.empty()) return key;
+    host_.waitForInput(std::nullopt);
+  }
 }
 
 void Console::pauseSeconds(std::int32_t seconds) {

@@ -36,7 +36,8 @@ class Console {
 
   // Keyboard.
   std::string readKey();
-  void waitForKey();
+  // Returns the key that ended the wait, for a caller that wants to know it.
+  std::string waitForKey();
   std::string readLine(std::string_view prompt);
 
   // Time and chance.
@@ -44,6 +45,11 @@ class Console {
   float clockSeconds();
   void seedRandom(double x) { random_.seedRandom(x); }
   float randomInt(float n) { return random_.randomInt(n); }
+
+  // Moments on the host's monotonic clock, for a record of a reaction to the microsecond: when
+  // the last picture had gone out, and when key-downs were last taken in from the host.
+  MonoMicros pictureShownAt() const { return pictureShownAt_; }
+  MonoMicros keyDownTakenAt() const { return keyDownTakenAt_; }
 
   [[noreturn]] void endProgram(int status);
 
@@ -77,6 +83,8 @@ class Console {
   PauseState pause_;
   RandomSource random_;
   MonoMicros tickEpoch_;
+  MonoMicros pictureShownAt_ = 0;
+  MonoMicros keyDownTakenAt_ = 0;
   std::vector<KeyEvent> events_;
 };
 
