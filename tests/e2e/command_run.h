@@ -1,0 +1,20 @@
+// The program as a command without a terminal: its arguments, standard input from /dev/null,
+// and what it printed and returned.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rt::e2e {
+
+struct Finished {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Finished runWithoutTerminal(const std::vector<std::string>& arguments);
+
+std::string readAll(int fd);
+
+}  // namespace rt::e2e
