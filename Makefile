@@ -48,6 +48,9 @@ bench: deps
 	cmake --build $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/reaction_benchmarks
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50
+	rm -f $(BUILD_DIR)/bench/level1-log.csv
+	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
+	  --levels 1 --log $(BUILD_DIR)/bench/level1-log.csv
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
