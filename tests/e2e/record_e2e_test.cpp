@@ -212,6 +212,14 @@ TEST_F(RecordEndToEnd, StatsSumsUpAHandMadeLogAndNamesTheFirstLineItCannotRead) 
   EXPECT_EQ(finished.out, fixtureSummary);
   EXPECT_EQ(finished.err, "reaction-test: '" + fixture +
                               "': skipped 3 lines that cannot be read, the first at line 4\n");
+
+  // A summary that cannot be written is no success.
+  PtyTerminal full(commandLine("exec", "--stats '" + fixture + "' > /dev/full"));
+  EXPECT_EQ(full.waitExit(10s), 1);
+  EXPECT_EQ(full.output(), "reaction-test: '" + fixture +
+                               "': skipped 3 lines that cannot be read, the first at line "
+                               "4\r\nreaction-test: cannot write the summary: No space left on "
+                               "device\r\n");
 }
 
 TEST_F(RecordEndToEnd, StatsOfNoLogIsAnError) {
