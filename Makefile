@@ -2,38 +2,62 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+PACKAGE_DIR ?= build-deb
 FUZZ_SECONDS ?= 20
-PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test fuzz bench deps install clean
+# Where `make install` puts the program and its manual page; Debian keeps games in /usr/games.
+PREFIX ?= /usr/local
+BINDIR ?= $(PREFIX)/bin
+MANDIR ?= $(PREFIX)/share/man
+DESTDIR ?=
+STAGE_DIR = $(BUILD_DIR)/stage
+# Folders under PREFIX stay relative in the build, so that `cmake --install --prefix` moves them.
+INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+  -DCMAKE_INSTALL_BINDIR=$(patsubst $(PREFIX)/%,%,$(BINDIR)) \
+  -DCMAKE_INSTALL_MANDIR=$(patsubst $(PREFIX)/%,%,$(MANDIR))
+
+# The Debian package is built with Debian's own compiler flags and hardening. Fortified functions
+# are left out for now: the terminal host ignores the result of one write() on purpose, which
+# _FORTIFY_SOURCE turns into an error under -Werror.
+PACKAGE_BUILD_OPTIONS = hardening=+all,-fortify
+
+FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
+
+.PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
+        package-check format format-check clean
 
 all: build
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+build-deps:
+	./scripts/install-deps.sh build
 
-build: $(BUILD_DIR)/build.ninja
+package-deps:
+	./scripts/install-deps.sh package
+
+deps:
+	./scripts/install-deps.sh all
+
+build: build-deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
 # Builds the program alone (no test libraries needed) and starts it.
-run:
+run: build-deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_DIR) --target reaction-test
 	./$(BUILD_DIR)/reaction-test
 
-deps:
-	./scripts/install-deps.sh
-
 # Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzz targets for FUZZ_SECONDS each.
-test: deps
+# the Debian package through lintian, then the fuzz targets for FUZZ_SECONDS each.
+test: deps format-check
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON
 	cmake --build $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j 4
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON -DREACTION_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j 4
+	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory fuzz
 
 # The libFuzzer targets, built with clang in a configuration of their own.
@@ -52,8 +76,43 @@ bench: deps
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
 	  --levels 1 --log $(BUILD_DIR)/bench/level1-log.csv
 
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+# The build and the staged install run as the owner of the tree, so that `sudo make install`
+# leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.
+install: build-deps
+	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
+	./scripts/install-staged.sh install $(STAGE_DIR) "$(DESTDIR)"
+
+uninstall: build-deps
+	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
+	./scripts/install-staged.sh uninstall $(STAGE_DIR) "$(DESTDIR)"
+
+# The program, stripped, and its manual page, installed under STAGE_DIR as they go in place.
+stage:
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) $(INSTALL_DIRS) >/dev/null
+	cmake --build $(BUILD_DIR) --target reaction-test
+	rm -rf $(STAGE_DIR)
+	DESTDIR=$(abspath $(STAGE_DIR)) cmake --install $(BUILD_DIR) --strip >/dev/null
+
+deb: package-deps
+	rm -f $(PACKAGE_DIR)/*.deb
+	export DEB_BUILD_MAINT_OPTIONS=$(PACKAGE_BUILD_OPTIONS) && \
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_DEBIAN_PACKAGE=ON \
+	  -DREACTION_TESTS=OFF -DCMAKE_BUILD_TYPE=None \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_DIR)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# The package as Debian's checker sees it: no error, no warning.
+package-check: deb
+	lintian --fail-on error,warning $(PACKAGE_DIR)/*.deb
+
+format: deps
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@echo "clang-format --dry-run -Werror: the C++ files of src tests fuzz bench"
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)

@@ -50,7 +50,7 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
   std::uniform_real_distribution<double> delays(150.0, 900.0);
   for (int level = 1; level <= 3; ++level) {
     if (levels.find(static_cast<char>('0' + level)) == std::string::npos) continue;
-    std::vector<double> error, unexplained, roundTrip, readBytes, logError;
+    std::vector<double> error, unexplained, roundTrip, readBytes, writes, writtenBytes, logError;
     double signedError = 0;
     double signedLogError = 0;
     int lost = 0;
@@ -79,6 +79,8 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
       }
       roundTrip.push_back(run->shiftToStimulusUs);
       readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
+      writes.push_back(static_cast<double>(run->stimulusWrites));
+      writtenBytes.push_back(static_cast<double>(run->stimulusBytes));
     }
     if (lost > 0) std::printf("  %d runs gave no report\n", lost);
     std::printf("  signed mean error (reported - harness)      %8.3f ms\n",
@@ -87,12 +89,23 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
     printSummary("|reported - perfect program| (unexplained)", summarize(unexplained), "ms");
     printSummary("Shift press out -> stimulus in", summarize(roundTrip), "us");
     printSummary("bytes in the read holding the stimulus", summarize(readBytes), "B");
+    printSummary("writes of the stimulus", summarize(writes), "");
+    printSummary("bytes written for the stimulus", summarize(writtenBytes), "B");
     if (!log.empty()) {
       std::printf("  log's precise - harness, signed mean        %8.3f ms\n",
                   logError.empty() ? 0.0 : signedLogError / logError.size());
       printSummary("|log's precise - harness|", summarize(logError), "ms");
     }
   }
+}
+
+void measureScreenWrites(const std::string& binary) {
+  std::printf("Writes of a whole screen:\n");
+  ReactionDriver driver(binary);
+  if (!driver.reachMenu()) return;
+  const WriteCount help = driver.helpScreenWrites();
+  std::printf("  the help screen                               %8ld writes, %ld bytes\n",
+              help.calls, help.bytes);
 }
 
 std::vector<double> echoTimes(ReactionDriver& driver, int count) {
@@ -194,10 +207,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
     if (std::strcmp(argv[i], "--log") == 0) log = argv[i + 1];
   }
-  // The costs at rest and the echo do not depend on the log: measured once, without it.
+  // The costs at rest, the echo and the screen's writes do not depend on the log: measured
+  // once, without it.
   if (log.empty()) {
     rt::bench::measureCostAtRest(binary);
     rt::bench::measureLatency(binary);
+    rt::bench::measureScreenWrites(binary);
   }
   rt::bench::measureAccuracy(binary, runs, levels, log);
 }

@@ -27,4 +27,26 @@ inline long peakResidentKiB(pid_t pid) {
   return -1;
 }
 
+// The process's writes so far: system calls that write, and the bytes they wrote.
+struct WriteCount {
+  long calls = 0;
+  long bytes = 0;
+};
+
+inline WriteCount writesSoFar(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  WriteCount count;
+  std::string field;
+  long value = 0;
+  while (io >> field >> value) {
+    if (field == "syscw:") count.calls = value;
+    if (field == "wchar:") count.bytes = value;
+  }
+  return count;
+}
+
+inline WriteCount writesBetween(const WriteCount& before, const WriteCount& after) {
+  return {after.calls - before.calls, after.bytes - before.bytes};
+}
+
 }  // namespace rt::bench

@@ -73,7 +73,9 @@ bool PtyProcess::readOnce(Clock::time_point deadline) {
 }
 
 void PtyProcess::answerQueries(std::size_t from) {
-  // Keyboard protocol query first, then device attributes: answered in the order asked.
+  // Keyboard protocol query first, then device attributes: answered in the order asked. The
+  // cursor position request after the screen-entry probe gets the answer of a terminal that
+  // decodes UTF-8: one column on from the probe's cell.
   std::size_t at = std::max(queriesScanned_, from > 4 ? from - 4 : 0);
   while ((at = output_.find("\x1b[", at)) != std::string::npos) {
     const std::size_t left = output_.size() - at;
@@ -83,6 +85,8 @@ void PtyProcess::answerQueries(std::size_t from) {
       break;  // too short to tell yet: look again after the next read
     } else if (output_.compare(at, 4, "\x1b[?u") == 0 && kitty_) {
       send("\x1b[?0u");
+    } else if (output_.compare(at, 4, "\x1b[6n") == 0) {
+      send("\x1b[2;2R");
     }
     at += 2;
     queriesScanned_ = at;

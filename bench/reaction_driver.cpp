@@ -49,7 +49,7 @@ bool ReactionDriver::reachMenu(std::size_t from) {
 std::size_t ReactionDriver::findStimulus(int level, std::size_t from) {
   const std::string& out = process_.output();
   if (level != 3) return out.find(fullBlock, from);
-  // The button comes in three writes; it is complete with its closing bracket.
+  // The button is complete with its closing bracket.
   ScreenModel screen;
   screen.feed(std::string_view(out).substr(from));
   static const std::regex button(R"(\[[0-9A-Z]\])");
@@ -83,6 +83,7 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   process_.send(std::to_string(level) + "\r");
   // Let the blank screen and its pause begin, then end the pause with a Shift press.
   process_.drainUntil(Clock::now() + 20ms);
+  const WriteCount beforeStimulus = writesSoFar(process_.pid());
   const Clock::time_point shiftSent = process_.send(shiftPress);
   std::size_t stimulusAt = std::string::npos;
   const Clock::time_point deadline = Clock::now() + 15s;
@@ -91,7 +92,10 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
     stimulusAt = findStimulus(level, start);
   }
   if (stimulusAt == std::string::npos) return std::nullopt;
+  const WriteCount stimulusWrites = writesBetween(beforeStimulus, writesSoFar(process_.pid()));
   ReactionRun run;
+  run.stimulusWrites = stimulusWrites.calls;
+  run.stimulusBytes = stimulusWrites.bytes;
   const Clock::time_point seen = process_.arrivalOf(stimulusAt);
   const timespec seenWall = process_.wallArrivalOf(stimulusAt);
   run.shiftToStimulusUs = std::chrono::duration<double, std::micro>(seen - shiftSent).count();
@@ -126,6 +130,22 @@ double ReactionDriver::echoRoundTripUs(char character) {
   const std::size_t at = process_.waitFor(std::string(1, character), from, Clock::now() + 2s);
   if (at == std::string::npos) return -1;
   return std::chrono::duration<double, std::micro>(process_.arrivalOf(at - 1) - sent).count();
+}
+
+WriteCount ReactionDriver::helpScreenWrites() {
+  const std::size_t from = process_.output().size();
+  process_.send("h");
+  process_.waitFor("h", from, Clock::now() + 2s);
+  process_.drainUntil(Clock::now() + 20ms);  // the echo is out; the editor waits
+  const WriteCount before = writesSoFar(process_.pid());
+  const std::size_t opened = process_.output().size();
+  process_.send("\r");
+  process_.waitFor("Press a key.", opened, Clock::now() + 2s);
+  process_.drainUntil(Clock::now() + 20ms);
+  const WriteCount help = writesBetween(before, writesSoFar(process_.pid()));
+  process_.send(" ");
+  reachMenu();
+  return help;
 }
 
 void ReactionDriver::clearInput() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_usage.h"
 #include "bench/pty_process.h"
 
 namespace rt::bench {
@@ -17,6 +18,8 @@ struct ReactionRun {
   double perfectMs = 0;               // what a perfect program would report for those two moments
   double shiftToStimulusUs = 0;       // round trip: the Shift press out, the stimulus back in
   std::size_t stimulusReadBytes = 0;  // size of the read that brought the stimulus
+  long stimulusWrites = 0;            // the program's writes from the Shift press to the stimulus
+  long stimulusBytes = 0;             // and the bytes they wrote
   // How far into its hundredth of a second each moment fell: a reading near the start of a
   // hundredth is where the program's own reading, a little earlier, can fall in the one before.
   double stimulusPhaseMs = 0;
@@ -38,6 +41,9 @@ class ReactionDriver {
   // Types a character at the menu and returns the microseconds until its echo came back.
   double echoRoundTripUs(char character);
   void clearInput();
+  // Opens the help screen from the menu and closes it again; the program's writes from the
+  // Enter that opens it until the screen is complete.
+  WriteCount helpScreenWrites();
 
   PtyProcess& process() { return process_; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console.h"
+#include "key_codes.h"
 #include "key_decoder.h"
 #include "line_editor.h"
 #include "support/simulated_host.h"
@@ -100,7 +101,7 @@ void editOnTheConsole(const std::vector<std::string>& keys) {
     host.keyAt(at, keys[i]);
     if (i % 3 == 0) at += 0.01;  // some keys typed together, some one after the other
   }
-  host.keyAt(at + 0.01, "\r");
+  host.keyAt(at + 0.01, rt::keys::enter);
   host.keyAt(at + 0.02, "x");
   try {
     const std::string field = console.readLine("");

@@ -1,17 +1,21 @@
 // The entry point: checks the command line and the terminal, then runs the program on the
 // terminal host.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console.h"
+#include "copyright.h"
 #include "program.h"
 #include "record_options.h"
 #include "terminal_host.h"
+#include "version.h"
 
 namespace {
-
-constexpr std::string_view versionText = "reaction-test v24.02.98\n";
 
 constexpr std::string_view helpText =
     "Usage: reaction-test [--help | --version | --log FILE | --stats FILE]\n"
@@ -24,23 +28,53 @@ constexpr std::string_view helpText =
     "Each reaction is reported in seconds, to the thousandth.\n"
     "Options: --help shows this text, --version the version.\n"
     "  --log FILE appends a line to FILE for every test, with the time to the microsecond;\n"
-    "  --stats FILE prints the summary of such a file, level by level.\n";
+    "  --stats FILE prints the summary of such a file, level by level.\n"
+    "The manual page: man 6 reaction-test\n";
 
-// The program takes no command line beyond these two requests.
-int answerArguments(int argc, char** argv) {
-  const std::string_view first = argv[1];
-  const bool known = first == "--help" || first == "--version";
-  if (known && argc == 2) {
-    std::fputs(first == "--help" ? helpText.data() : versionText.data(), stdout);
+// The GNU form: the name and version, the copyright, the licence in one line.
+std::string versionText() {
+  return "reaction-test " + std::string(rt::programVersion) + "\nCopyright (C) " +
+         std::string(rt::programCopyright) +
+         ".\nLicense MIT: <https://opensource.org/licenses/MIT>. This is free software: you are "
+         "free to change and redistribute it. There is NO WARRANTY, to the extent permitted by "
+         "law.\n";
+}
+
+// A write that fails (a full disk, a closed standard output) is an error, not a silent success.
+int printAnswer(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
     return 0;
   }
-  if (known) {
-    std::fprintf(stderr, "reaction-test: unexpected argument '%s' after %s (try --help)\n", argv[2],
-                 argv[1]);
-  } else {
-    std::fprintf(stderr, "reaction-test: unknown argument '%s' (try --help)\n", argv[1]);
+  std::fprintf(stderr, "reaction-test: write error: %s\n", std::strerror(errno));
+  return 1;
+}
+
+// The program takes --help or --version, once, and no operands; `--` ends the options. Gives the
+// exit status when the command line is answered without running the program.
+std::optional<int> answerArguments(int argc, char** argv) {
+  const char* request = nullptr;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const bool known = !optionsEnded && (argument == "--help" || argument == "--version");
+    if (known && request == nullptr) {
+      request = argv[i];
+      continue;
+    }
+    if (request != nullptr) {
+      std::fprintf(stderr, "reaction-test: unexpected argument '%s' after %s (try --help)\n",
+                   argv[i], request);
+    } else {
+      std::fprintf(stderr, "reaction-test: unknown argument '%s' (try --help)\n", argv[i]);
+    }
+    return 2;
   }
-  return 2;
+  if (request == nullptr) return std::nullopt;
+  return printAnswer(std::string_view(request) == "--help" ? helpText : versionText());
 }
 
 }  // namespace
@@ -48,7 +82,9 @@ int answerArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   const rt::RecordOptions record = rt::answerRecordOptions(argc, argv);
   if (record.exitStatus) return *record.exitStatus;
-  if (argc > 1 && !record.logPath) return answerArguments(argc, argv);
+  if (!record.logPath) {
+    if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
+  }
   if (!rt::haveTerminal()) {
     std::fputs("reaction-test: needs an interactive terminal on standard input and output\n",
                stderr);

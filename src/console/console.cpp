@@ -3,21 +3,40 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "key_codes.h"
 #include "number_format.h"
 #include "timer_ticks.h"
 
 namespace rt {
 
+namespace {
+// A flood hands over many events at once; their list is not kept at that size afterwards.
+constexpr std::size_t eventsKept = 1024;
+}  // namespace
+
 Console::Console(Host& host) : host_(host), tickEpoch_(host.monotonicNow()) {}
 
-void Console::present() {
+void Console::showPicture() {
+  if (!pictureHeld_) return;
+  pictureHeld_ = false;
   host_.present(screen_.cells(), cursor_);
   pictureShownAt_ = host_.monotonicNow();
 }
 
+void Console::waitForHost(std::optional<MonoMicros> deadline) {
+  showPicture();
+  host_.waitForInput(deadline);
+}
+
+void Console::ringBell() {
+  // What was drawn before the beep is seen before it.
+  showPicture();
+  host_.ringBell();
+}
+
 void Console::clearScreen() {
   screen_.clearScreen();
-  present();
+  holdPicture();
 }
 
 void Console::moveCursor(int row, int column) { screen_.moveCursor(row, column); }
@@ -26,22 +45,22 @@ void Console::setColor(int color) { screen_.setColor(color); }
 
 void Console::printText(std::string_view text) {
   screen_.printText(text);
-  present();
+  holdPicture();
 }
 
 void Console::printLine(std::string_view text) {
   screen_.printLine(text);
-  present();
+  holdPicture();
 }
 
 void Console::printSpaces(int count) {
   screen_.printSpaces(count);
-  present();
+  holdPicture();
 }
 
 void Console::printNumber(float value) {
   screen_.writeItem(formatNumber(value));
-  present();
+  holdPicture();
 }
 
 void Console::takeKeyEvents() {
@@ -50,23 +69,42 @@ void Console::takeKeyEvents() {
   const bool keyDown = std::ranges::any_of(
       events_, [](const KeyEvent& event) { return event.kind == KeyEvent::Kind::KeyDown; });
   if (keyDown) keyDownTakenAt_ = host_.monotonicNow();
+  // Keys that were waiting before these events came: a Ctrl-C behind them is a break, since
+  // the editor would reach it only after all of them. Keys that come with it keep their order.
+  bool keysWereWaiting = !typeAhead_.empty();
   for (KeyEvent& event : events_) {
-    if (event.kind == KeyEvent::Kind::Break) {
-      breakNoted_ = true;
+    if (event.kind == KeyEvent::Kind::KeyDown && pause_.pauseActive) pause_ = PauseState{};
+    const bool breakKey =
+        event.kind == KeyEvent::Kind::Break || (keysWereWaiting && event.keys == keys::ctrlC);
+    if (breakKey) {
+      noteBreak();
+      keysWereWaiting = false;
       continue;
     }
-    if (pause_.pauseActive) pause_ = PauseState{};
-    if (!event.keys.empty()) typeAhead_.push_back(std::move(event.keys));
+    takeKeys(event.keys);
   }
+  if (events_.capacity() > eventsKept) events_ = {};
+}
+
+void Console::takeKeys(std::string_view keys) {
+  forEachKey(keys, [&](std::string key) {
+    // A full buffer refuses the key; a burst of refused keys gets one bell.
+    if (typeAhead_.put(std::move(key)) == TypeAheadBuffer::Arrival::RefusedFirst) ringBell();
+  });
+}
+
+void Console::noteBreak() {
+  // The break takes effect at the next line input, not behind the keys that wait.
+  typeAhead_.clear();
+  breakNoted_ = true;
 }
 
 std::string Console::readKey() {
+  showPicture();
   // Keys already in the buffer come first, so the terminal is asked only when it is empty.
   if (typeAhead_.empty()) takeKeyEvents();
   if (typeAhead_.empty()) return {};
-  std::string key = std::move(typeAhead_.front());
-  typeAhead_.pop_front();
-  return key;
+  return typeAhead_.take();
 }
 
 std::string Console::waitForKey() {
@@ -75,11 +113,12 @@ std::string Console::waitForKey() {
   for (;;) {
     std::string key = readKey();
     if (!key.empty()) return key;
-    host_.waitForInput(std::nullopt);
+    waitForHost(std::nullopt);
   }
 }
 
 void Console::pauseSeconds(std::int32_t seconds) {
+  showPicture();
   // Keys that are already waiting do not end the pause: take them in before it starts.
   takeKeyEvents();
   pause_.pauseTicksLeft = pauseTicks(seconds);
@@ -89,7 +128,7 @@ void Console::pauseSeconds(std::int32_t seconds) {
   while (pause_.pauseActive) {
     std::optional<MonoMicros> deadline;
     if (pause_.countdownArmed) deadline = tickTime(tickEpoch_, lastTick + pause_.pauseTicksLeft);
-    host_.waitForInput(deadline);
+    waitForHost(deadline);
     takeKeyEvents();
     if (pause_.countdownArmed) countTicks(lastTick);
   }
@@ -107,6 +146,7 @@ void Console::countTicks(std::int64_t& lastTick) {
 }
 
 float Console::clockSeconds() {
+  showPicture();
   const TimeOfDay time = host_.timeOfDay();
   const long hundredths =
       ((time.hours * 60L + time.minutes) * 60L + time.seconds) * 100L + time.hundredths;
@@ -115,6 +155,7 @@ float Console::clockSeconds() {
 }
 
 void Console::endProgram(int status) {
+  showPicture();
   host_.endProcess(status);
   std::abort();  // a host never comes back from ending the process
 }

@@ -1,10 +1,12 @@
 // The console services every screen uses: text output on the 80x25 screen, the keyboard with
-// its type-ahead buffer and the line editor, pauses, the clock and random numbers. Each
-// operation has taken effect on the visible screen when it returns.
+// its type-ahead buffer and the line editor, pauses, the clock and random numbers.
+// A picture is held back until the program next reads the clock, waits, polls for a key, rings
+// the bell or ends, and goes out then in one piece: so a stimulus is whole on the display before
+// the clock is read, and nothing the person could see is ever later than that.
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "host.h"
 #include "random_source.h"
 #include "text_screen.h"
+#include "type_ahead_buffer.h"
 
 namespace rt {
 
@@ -26,6 +29,8 @@ class Console {
   int cursorRow() const { return screen_.cursorRow(); }
   int cursorColumn() const { return screen_.cursorColumn(); }
   int currentColor() const { return screen_.currentColor(); }
+  // The console's own cells, which may be ahead of the picture last shown.
+  const TextScreen& screen() const { return screen_; }
   void clearScreen();
   void moveCursor(int row, int column);
   void setColor(int color);
@@ -46,6 +51,10 @@ class Console {
   void seedRandom(double x) { random_.seedRandom(x); }
   float randomInt(float n) { return random_.randomInt(n); }
 
+  // Shows the held picture now, for a caller that must know it is on the display before it goes
+  // on (without waiting, reading the clock or a key, which would show it too).
+  void showPicture();
+
   // Moments on the host's monotonic clock, for a record of a reaction to the microsecond: when
   // the last picture had gone out, and when key-downs were last taken in from the host.
   MonoMicros pictureShownAt() const { return pictureShownAt_; }
@@ -61,10 +70,15 @@ class Console {
     std::uint32_t pauseTicksLeft = 0;
   };
 
-  void present();
+  // The picture changed (or its cursor did): it goes out at the next showPicture.
+  void holdPicture() { pictureHeld_ = true; }
+  void waitForHost(std::optional<MonoMicros> deadline);
+  void ringBell();
   // The keyboard's event handling: a key-down ends a running pause, a key that produces
-  // something goes to the type-ahead buffer, Ctrl-Break leaves the break note.
+  // something goes to the type-ahead buffer, a break empties it and leaves the break note.
   void takeKeyEvents();
+  void takeKeys(std::string_view keys);
+  void noteBreak();
   void countTicks(std::int64_t& lastTick);
 
   // Line input.
@@ -78,7 +92,8 @@ class Console {
   Host& host_;
   TextScreen screen_;
   CursorState cursor_;
-  std::deque<std::string> typeAhead_;
+  bool pictureHeld_ = false;
+  TypeAheadBuffer typeAhead_;
   bool breakNoted_ = false;
   PauseState pause_;
   RandomSource random_;

@@ -4,29 +4,48 @@
 
 namespace rt {
 
-LineEcho::LineEcho(TextScreen& screen) : screen_(screen) {
-  if (screen_.cursorColumn() == TextScreen::pastEndColumn) screen_.lineEnd();
-  startRow_ = screen_.cursorRow();
-  startColumn_ = screen_.cursorColumn();
-  scrollsSeen_ = screen_.scrollCount();
+namespace {
+constexpr int bottomRow = screenRows;  // outside the text view: never scrolls
+}  // namespace
+
+LineEcho::LineEcho(TextScreen& screen)
+    : screen_(screen),
+      startRow_(screen.cursorRow()),
+      startColumn_(screen.cursorColumn()),
+      scrollsAtStart_(screen.scrollCount()) {}
+
+int LineEcho::scrollsSinceStart() const {
+  return static_cast<int>(screen_.scrollCount() - scrollsAtStart_);
 }
 
-ScreenPosition LineEcho::place(std::size_t index) {
-  const auto offset = static_cast<int>(index) + startColumn_ - 1;
-  for (;;) {
-    // Follow every scroll since the last look, whoever made it.
-    startRow_ -= static_cast<int>(screen_.scrollCount() - scrollsSeen_);
-    scrollsSeen_ = screen_.scrollCount();
-    const int row = startRow_ + offset / screenColumns;
-    if (row <= TextScreen::textViewRows) return {row, offset % screenColumns + 1};
-    screen_.scrollTextView();
+int LineEcho::rowOf(int segment) const {
+  // A line end from row 25 or row 24 scrolls the text view and goes on at row 24.
+  if (startRow_ == bottomRow) {
+    return segment == 0 ? bottomRow : TextScreen::textViewRows + segment - scrollsSinceStart();
   }
+  return startRow_ + segment - scrollsSinceStart();
+}
+
+ScreenPosition LineEcho::cellOf(std::size_t index) {
+  // Column 81 counts as the column after 80: the first character there goes to the next row.
+  const int offset = startColumn_ - 1 + static_cast<int>(index);
+  const int segment = offset / screenColumns;
+  const bool onBottomRow = startRow_ == bottomRow && segment == 0;
+  while (!onBottomRow && rowOf(segment) > TextScreen::textViewRows) screen_.scrollTextView();
+  return {rowOf(segment), offset % screenColumns + 1};
+}
+
+ScreenPosition LineEcho::cursorAt(std::size_t index, std::size_t length) {
+  const int offset = startColumn_ - 1 + static_cast<int>(index);
+  const bool pastFullRow = index == length && offset > 0 && offset % screenColumns == 0;
+  if (!pastFullRow) return cellOf(index);
+  return {rowOf(offset / screenColumns - 1), TextScreen::pastEndColumn};
 }
 
 void LineEcho::draw(std::string_view line) {
   const std::size_t cells = std::max(line.size(), drawnLength_);
   for (std::size_t index = 0; index < cells; ++index) {
-    const ScreenPosition at = place(index);
+    const ScreenPosition at = cellOf(index);
     if (at.row < 1) continue;  // scrolled off the top
     const char character = index < line.size() ? line[index] : ' ';
     screen_.putCell(at.row, at.column, static_cast<std::uint8_t>(character));

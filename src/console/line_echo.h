@@ -1,6 +1,7 @@
-// Where the line being edited stands on the screen, and its echo. The line starts at the cursor
-// and runs on from column 80 to column 1 of the next row; when it reaches below the text view,
-// the view scrolls and the line moves up with it.
+// Where the line being edited stands on the screen, and its echo. The line lands as the text
+// screen writes characters: from the cursor on, a line end before each character that comes
+// after column 80, so a line that reaches below the text view scrolls it and moves up with it,
+// and row 25 never moves.
 #pragma once
 
 #include <cstddef>
@@ -17,18 +18,28 @@ struct ScreenPosition {
 
 class LineEcho {
  public:
+  // The line starts at the screen's cursor, which may stand past the end of its row.
   explicit LineEcho(TextScreen& screen);
 
   // Writes the line's characters in the current colour and blanks the cells it no longer uses.
   void draw(std::string_view line);
-  // The screen cell of a position in the line, scrolling the text view to bring it in.
-  ScreenPosition place(std::size_t index);
+  // The cell of the character at `index`, scrolling the text view to bring it in.
+  ScreenPosition cellOf(std::size_t index);
+  // Where the screen's cursor stands when the editor's cursor is at `index` of a line `length`
+  // long: on the character there, or at the end of a line whose last character went into column
+  // 80, past the end of that row (column 81). The row is left only by a further character.
+  ScreenPosition cursorAt(std::size_t index, std::size_t length);
 
  private:
+  // The line occupies one screen row per segment: the first from the start, each further one
+  // after a line end.
+  int rowOf(int segment) const;
+  int scrollsSinceStart() const;
+
   TextScreen& screen_;
   int startRow_;
-  int startColumn_;
-  long scrollsSeen_;
+  int startColumn_;  // 1 to 81
+  long scrollsAtStart_;
   std::size_t drawnLength_ = 0;
 };
 

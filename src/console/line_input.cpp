@@ -1,4 +1,6 @@
 // The console's line input: the edited line, its echo, the field taken from it, and the break.
+#include <algorithm>
+
 #include "console.h"
 #include "field_extraction.h"
 #include "line_echo.h"
@@ -17,7 +19,7 @@ std::string Console::readLine(std::string_view prompt) {
     if (field.endsLine) return std::move(field.text);
     screen_.lineEnd();
     screen_.printLine("Redo from start");
-    present();
+    holdPicture();
   }
 }
 
@@ -34,20 +36,22 @@ void Console::editLine(LineEditor& editor, LineEcho& echo) {
         return;
       case EditKey::Break: {
         editor.edit(action);
-        const ScreenPosition end = echo.place(editor.line().size());
-        screen_.moveCursor(end.row, end.column);
+        const std::size_t end = editor.line().size();
+        const ScreenPosition at = echo.cursorAt(end, end);
+        screen_.placeCursor(at.row, at.column);
         handleBreak();
       }
       case EditKey::Ignore:
         break;
       case EditKey::Refuse:
-        host_.ringBell();
+        ringBell();
         break;
       default:
-        if (!editor.edit(action)) host_.ringBell();
+        if (!editor.edit(action)) ringBell();
         break;
     }
     echo.draw(editor.line());
+    holdPicture();
   }
 }
 
@@ -58,43 +62,38 @@ void Console::typeGroup(LineEditor& editor, std::string first) {
     if (group.size() == LineEditor::maxGroup) break;
     if (typeAhead_.empty()) takeKeyEvents();
     if (typeAhead_.empty() || classifyEditKey(typeAhead_.front()) != EditKey::Type) break;
-    group += typeAhead_.front();
-    typeAhead_.pop_front();
+    group += typeAhead_.take();
   }
-  if (!editor.type(group)) host_.ringBell();
+  if (!editor.type(group)) ringBell();
 }
 
 std::string Console::nextLineKey(const LineEditor& editor, LineEcho& echo) {
   for (;;) {
     if (typeAhead_.empty()) takeKeyEvents();
+    if (!typeAhead_.empty()) return typeAhead_.take();
+    const ScreenPosition at = echo.cursorAt(editor.cursorIndex(), editor.line().size());
     // A break takes effect once the editor has to wait for a key.
-    if (breakNoted_ && typeAhead_.empty()) {
-      const ScreenPosition at = echo.place(editor.cursorIndex());
-      screen_.moveCursor(at.row, at.column);
+    if (breakNoted_) {
+      screen_.placeCursor(at.row, at.column);
       handleBreak();
     }
-    if (!typeAhead_.empty()) {
-      std::string key = std::move(typeAhead_.front());
-      typeAhead_.pop_front();
-      return key;
-    }
-    // Nothing more to do until the next key: show the line with its cursor.
-    const ScreenPosition at = echo.place(editor.cursorIndex());
+    // Nothing more to do until the next key: show the line with its cursor. Past the end of a
+    // full row, the cursor is shown on the row's last character, where the row is not left yet.
     cursor_ =
         CursorState{true, editor.insertMode() ? CursorShape::HalfBlock : CursorShape::Underline,
-                    at.row, at.column};
-    present();
-    host_.waitForInput(std::nullopt);
+                    at.row, std::min(at.column, screenColumns)};
+    holdPicture();
+    waitForHost(std::nullopt);
   }
 }
 
 void Console::finishLine(const LineEditor& editor, LineEcho& echo) {
   // The cursor leaves the line from the row it stood on when Enter came.
-  const ScreenPosition enterAt = echo.place(editor.cursorIndex());
+  const ScreenPosition enterAt = echo.cursorAt(editor.cursorIndex(), editor.line().size());
   cursor_.visible = false;
-  screen_.moveCursor(enterAt.row, 1);
+  screen_.placeCursor(enterAt.row, 1);
   screen_.lineEnd();
-  present();
+  holdPicture();
 }
 
 void Console::handleBreak() {
@@ -104,12 +103,12 @@ void Console::handleBreak() {
   writeSystemText("*Break*");
   screen_.lineEnd();
   writeSystemText("Hit any key to return to system");
-  present();
+  holdPicture();
   takeKeyEvents();
   typeAhead_.clear();
   waitForKey();
   screen_.lineEnd();
-  present();
+  holdPicture();
   endProgram(0);
 }
 

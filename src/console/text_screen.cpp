@@ -18,6 +18,12 @@ void TextScreen::moveCursor(int row, int column) {
   cursorColumn_ = column;
 }
 
+void TextScreen::placeCursor(int row, int column) {
+  if (row < 1 || row > screenRows || column < 1 || column > pastEndColumn) return;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
 void TextScreen::setColor(int color) {
   if (color < 0 || color > 31) return;
   currentColor_ = color;

@@ -27,6 +27,9 @@ class TextScreen {
   void clearScreen();
   // Arguments outside 1..25 / 1..80 / 0..31 change nothing.
   void moveCursor(int row, int column);
+  // Puts the cursor where the console itself may leave it: also past the end of a row
+  // (column 81), where an edited line that fills its row to column 80 ends.
+  void placeCursor(int row, int column);
   void setColor(int color);
   void printText(std::string_view text);
   void printLine(std::string_view text);

@@ -22,7 +22,7 @@ const BannerPiece banner[] = {
     {1, {at(1, 35), 2, std::string(makerFirstHalf)}},
     {1, {continues, 1, std::string(makerSecondHalf)}},
     {1, {at(2, 34), 20, "Reaction Test", lineEnd}},
-    {0, {at(1, 71), 4, "v" + std::string(programVersion), lineEnd}, true},
+    {0, {at(1, 71), 4, std::string("v").append(programVersion), lineEnd}, true},
 };
 
 // Eleven pieces at the cursor, none ending the line; the typing that follows is red.

@@ -6,6 +6,8 @@ namespace rt {
 
 void Program::recordTest(TestOutcome outcome, std::string shownTime) {
   if (testRecorder == nullptr) return;
+  // The report is on the screen before its record is kept.
+  console.showPicture();
   TestRecord record;
   record.level = testLevel;
   record.stimulusRow = roundToInt16(stimulusRow);

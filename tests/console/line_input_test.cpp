@@ -109,12 +109,13 @@ TEST_F(LineInput, RetriesAtTheBottomScrollTheTextView) {
   run.run([&] { field = run.console.readLine(""); });
   EXPECT_EQ(field, "3");
   // Enter on row 22: the message goes to row 24, whose line end scrolls the view one row; the
-  // Enter after the 3 on row 24 scrolls it once more.
-  EXPECT_EQ(row(20), rowWith(62, "1,2"));
-  EXPECT_EQ(row(22), rowWith(1, "Redo from start"));
-  EXPECT_EQ(row(23), rowWith(1, "3"));
-  EXPECT_EQ(row(24), rowWith(1, ""));
-  EXPECT_EQ(row(1), rowWith(1, ""));
+  // Enter after the 3 on row 24 scrolls it once more (seen at the program's next wait).
+  const CellGrid& screen = run.console.screen().cells();
+  EXPECT_EQ(rowText(screen, 20), rowWith(62, "1,2"));
+  EXPECT_EQ(rowText(screen, 22), rowWith(1, "Redo from start"));
+  EXPECT_EQ(rowText(screen, 23), rowWith(1, "3"));
+  EXPECT_EQ(rowText(screen, 24), rowWith(1, ""));
+  EXPECT_EQ(rowText(screen, 1), rowWith(1, ""));
 }
 
 TEST_F(LineInput, EditingKeysChangeTheLineAsShown) {

@@ -1,5 +1,6 @@
 // The program as a command: its arguments, and what it does without a terminal.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,11 @@ TEST(CommandLine, ArgumentsAndTheirAnswers) {
        "Usage: reaction-test [--help | --version | --log FILE | --stats FILE]\nA reaction-time "
        "tester",
        ""},
-      {{"--version"}, 0, "reaction-test v24.02.98\n", ""},
+      {{"--version"}, 0, "reaction-test 24.02.98\n", ""},
+      {{"--help", "--"},
+       0,
+       "Usage: reaction-test [--help | --version | --log FILE | --stats FILE]\n",
+       ""},
       {{"-h"}, 2, "", "reaction-test: unknown argument '-h' (try --help)\n"},
       {{"1"}, 2, "", "reaction-test: unknown argument '1' (try --help)\n"},
       {{""}, 2, "", "reaction-test: unknown argument '' (try --help)\n"},
@@ -37,10 +42,20 @@ TEST(CommandLine, ArgumentsAndTheirAnswers) {
        2,
        "",
        "reaction-test: unexpected argument '--help' after --version (try --help)\n"},
+      {{"--version", "--", "x"},
+       2,
+       "",
+       "reaction-test: unexpected argument 'x' after --version (try --help)\n"},
+      // `--` ends the options: alone it leaves the program to run, and nothing may follow it.
+      {{"--", "x"}, 2, "", "reaction-test: unknown argument 'x' (try --help)\n"},
+      {{"--", "--help"}, 2, "", "reaction-test: unknown argument '--help' (try --help)\n"},
+      {{"--", "--"}, 2, "", "reaction-test: unknown argument '--' (try --help)\n"},
+      {{"--"}, 1, "", noTerminal},
       {{}, 1, "", noTerminal},
   };
   for (const Case& c : cases) {
-    const std::string name = c.arguments.empty() ? "no arguments" : c.arguments[0];
+    std::string name = c.arguments.empty() ? "no arguments" : "";
+    for (const std::string& argument : c.arguments) name += "'" + argument + "' ";
     const Finished finished = runWithoutTerminal(c.arguments);
     EXPECT_EQ(finished.status, c.status) << name;
     EXPECT_EQ(finished.out.substr(0, c.outStart.size()), c.outStart) << name;
@@ -49,12 +64,43 @@ TEST(CommandLine, ArgumentsAndTheirAnswers) {
   }
 }
 
-TEST(CommandLine, TheHelpNamesTheKeysAndTheLevels) {
+TEST(CommandLine, TheHelpNamesTheKeysTheLevelsAndTheManualPage) {
   const std::string help = runWithoutTerminal({"--help"}).out;
   for (const char* line :
        {"type 1, 2 or 3 and Enter", "H for help, Q to quit", "Ctrl-C", "Level 1: press any key",
-        "Level 2: press A for a red square", "Level 3: press the key shown", "--version"}) {
+        "Level 2: press A for a red square", "Level 3: press the key shown", "--version",
+        "\nThe manual page: man 6 reaction-test\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+}
+
+// The GNU form: name and version, the copyright, the licence in one line.
+TEST(CommandLine, TheVersionNamesTheCopyrightAndTheLicence) {
+  EXPECT_EQ(runWithoutTerminal({"--version"}).out,
+            "reaction-test 24.02.98\n"
+            "Copyright (C) 2026 The reaction-test developers.\n"
+            "License MIT: <https://opensource.org/licenses/MIT>. This is free software: you are "
+            "free to change and redistribute it. There is NO WARRANTY, to the extent permitted by "
+            "law.\n");
+}
+
+// An answer that cannot be written is an error, not a silent success.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
+  struct Case {
+    std::string redirect;
+    std::string err;
+  };
+  const Case cases[] = {
+      {">/dev/full", "reaction-test: write error: No space left on device\n"},
+      {">&-", "reaction-test: write error: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* request : {"--help", "--version"}) {
+      const Finished finished =
+          run({"/bin/sh", "-c", "exec \"$0\" \"$1\" " + c.redirect, REACTION_TEST_BINARY, request});
+      EXPECT_EQ(finished.status, 1) << request << " " << c.redirect;
+      EXPECT_EQ(finished.err, c.err) << request << " " << c.redirect;
+    }
   }
 }
 

@@ -14,9 +14,7 @@ std::string readAll(int fd) {
   return text;
 }
 
-Finished runWithoutTerminal(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {REACTION_TEST_BINARY};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
+Finished run(std::vector<std::string> argv) {
   std::vector<char*> pointers;
   for (std::string& argument : argv) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
@@ -42,6 +40,12 @@ Finished runWithoutTerminal(const std::vector<std::string>& arguments) {
   waitpid(pid, &status, 0);
   finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return finished;
+}
+
+Finished runWithoutTerminal(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {REACTION_TEST_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return run(argv);
 }
 
 }  // namespace rt::e2e

@@ -13,6 +13,9 @@ struct Finished {
   std::string err;
 };
 
+// Runs a command, standard input from /dev/null and its output captured.
+Finished run(std::vector<std::string> argv);
+// Runs the binary with these arguments, the same way.
 Finished runWithoutTerminal(const std::vector<std::string>& arguments);
 
 std::string readAll(int fd);

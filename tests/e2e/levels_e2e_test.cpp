@@ -125,7 +125,9 @@ void runLevel(const std::string& choice, const std::string& squareColors,
 
   const std::optional<std::string> time = waitForReport(session, closingText, reportColor, square);
   ASSERT_TRUE(time.has_value());
-  EXPECT_GE(std::stod(*time), 0.29);  // the key came at least 300 ms after the square
+  // The key came at least 300 ms after the square; the clock's readings step by hundredths, held
+  // to 1/256 s in the afternoon, so the time shown can fall up to one step short of that.
+  EXPECT_GE(std::stod(*time), 0.285);
 
   session.send(" ");
   ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();

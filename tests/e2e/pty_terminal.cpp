@@ -182,7 +182,7 @@ void PtyTerminal::openPty() {
 void PtyTerminal::setUpEmulator() {
   vt_.reset(vterm_new(rows_, columns_));
   if (!vt_) throw std::runtime_error("vterm_new failed");
-  vterm_set_utf8(vt_.get(), 1);
+  vterm_set_utf8(vt_.get(), options_.utf8 ? 1 : 0);
   // Replies to queries (DA, DSR, ...) must reach the program like a real terminal's would.
   vterm_output_set_callback(vt_.get(), &PtyTerminal::onEmulatorOutput, this);
   screen_ = vterm_obtain_screen(vt_.get());
@@ -200,6 +200,10 @@ void PtyTerminal::setUpEmulator() {
   vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  if (options_.cursorStyle) {
+    const std::string style = "\x1b[" + std::to_string(*options_.cursorStyle) + " q";
+    vterm_input_write(vt_.get(), style.data(), style.size());
+  }
 }
 
 void PtyTerminal::startChild(const std::vector<std::string>& argv) {
@@ -298,9 +302,33 @@ void PtyTerminal::readAvailable() {
 
 void PtyTerminal::feed(const char* bytes, std::size_t length) {
   output_.append(bytes, length);
-  vterm_input_write(vt_.get(), bytes, length);
+  feedEmulator(std::string_view(bytes, length));
   trackModes();
   flushInput();  // replies libvterm produced while parsing
+}
+
+void PtyTerminal::feedEmulator(std::string_view bytes) {
+  if (options_.knowsDeviceControlStrings) {
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    return;
+  }
+  std::string data = std::move(heldEscape_) + std::string(bytes);
+  heldEscape_.clear();
+  if (!data.empty() && data.back() == '\x1b') {
+    heldEscape_ = "\x1b";
+    data.pop_back();
+  }
+  std::string shown;
+  for (std::size_t at = 0; at < data.size(); ++at) {
+    const bool stringMark =
+        data[at] == '\x1b' && at + 1 < data.size() && (data[at + 1] == 'P' || data[at + 1] == '\\');
+    if (stringMark) {
+      ++at;
+    } else {
+      shown += data[at];
+    }
+  }
+  vterm_input_write(vt_.get(), shown.data(), shown.size());
 }
 
 // Since this process holds the slave open, the master never reports EOF/EIO while the program
@@ -351,6 +379,22 @@ void PtyTerminal::applyCsi(std::string_view params, std::string_view intermediat
     cursorStyle_ = parseNumber(params, 0);
     return;
   }
+  if (intermediates.empty() && final == 'u' &&
+      (params.starts_with('>') || params.starts_with('<'))) {
+    std::vector<int>& stack = kittyStacks_[altScreen_ ? 1 : 0];
+    if (params.starts_with('>')) {
+      stack.push_back(parseNumber(params.substr(1), 0));
+      return;
+    }
+    for (int pops = parseNumber(params.substr(1), 1); pops > 0; --pops) {
+      if (stack.empty()) {
+        ++kittyEmptyPops_;
+      } else {
+        stack.pop_back();
+      }
+    }
+    return;
+  }
   if (!intermediates.empty() || !params.starts_with('?') || (final != 'h' && final != 'l')) return;
   const bool set = final == 'h';
   params.remove_prefix(1);
@@ -367,7 +411,19 @@ void PtyTerminal::onEmulatorOutput(const char* bytes, std::size_t length, void* 
   // Queued rather than written here: this runs inside vterm_input_write, and the queue keeps
   // replies in the order the queries came.
   auto* terminal = static_cast<PtyTerminal*>(self);
-  if (!terminal->options_.answerNoQuery) terminal->pendingInput_.append(bytes, length);
+  if (terminal->options_.answerNoQuery) return;
+  // A device control string from the emulator is the reply to a request for a setting.
+  std::string_view reply(bytes, length);
+  if (!terminal->options_.answerSettingQuery) {
+    if (reply.starts_with("\x1bP")) terminal->droppingReply_ = true;
+    if (terminal->droppingReply_) {
+      terminal->droppingReply_ = !reply.ends_with("\x1b\\");
+      return;
+    }
+  }
+  const bool positionReport = reply.starts_with("\x1b[") && reply.ends_with('R');
+  if (positionReport && !terminal->options_.answerPositionQuery) return;
+  terminal->pendingInput_.append(reply);
 }
 
 int PtyTerminal::onBell(void* self) {
@@ -402,7 +458,7 @@ TerminalCell PtyTerminal::cell(int row, int column) const {
   VTermScreenCell raw{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
   return TerminalCell{cellText(raw), colorIndex(raw.fg, true), colorIndex(raw.bg, false),
-                      raw.attrs.blink != 0};
+                      raw.attrs.blink != 0, raw.attrs.reverse != 0};
 }
 
 std::string PtyTerminal::rowText(int row) const {
@@ -416,6 +472,15 @@ std::string PtyTerminal::screenText() const {
   std::string text;
   for (int row = 1; row <= rows_; ++row) text += rowText(row) + (row < rows_ ? "\n" : "");
   return text;
+}
+
+int PtyTerminal::kittyFlags() const {
+  const std::vector<int>& stack = kittyStacks_[altScreen_ ? 1 : 0];
+  return stack.empty() ? 0 : stack.back();
+}
+
+int PtyTerminal::kittyStackDepth(bool alternateScreen) const {
+  return static_cast<int>(kittyStacks_[alternateScreen ? 1 : 0].size());
 }
 
 int PtyTerminal::cursorRow() const { return cursorPosition(vt_.get()).row + 1; }

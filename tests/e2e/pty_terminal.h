@@ -28,6 +28,7 @@ struct TerminalCell {
   int fg = kDefaultColor;  // palette index: SGR 31 -> 1, SGR 91 -> 9
   int bg = kDefaultColor;  // SGR 40 -> 0
   bool blink = false;      // SGR 5
+  bool reverse = false;    // SGR 7
 };
 
 struct Options {
@@ -40,6 +41,21 @@ struct Options {
   // that a program can only wait for.
   bool answerNoQuery = false;
   std::string term = "xterm-256color";  // TERM for the child
+  // The cursor style (DECSCUSR) the terminal's user chose before the program started, which the
+  // terminal reports when asked (DECRQSS, `DCS $ q SP q ST`). Unset: the emulator's default, a
+  // blinking block, reported as 1.
+  std::optional<int> cursorStyle;
+  // When cleared, a request for a setting goes unanswered, as on a terminal without DECRQSS.
+  bool answerSettingQuery = true;
+  // When cleared, a request for the cursor position (`CSI 6 n`) goes unanswered.
+  bool answerPositionQuery = true;
+  // When cleared, the terminal knows no device control strings, as the Linux console: it drops
+  // their introducer and terminator and prints the text between them.
+  bool knowsDeviceControlStrings = true;
+  // When cleared, the terminal does not decode UTF-8, as a terminal started without a UTF-8
+  // locale: every byte is one character, and 0x80 to 0x9f are controls. The position it reports
+  // after a character (`CSI 6 n`) shows it.
+  bool utf8 = true;
 };
 
 // Compares the parts of two terminal settings a program can change (flags and control chars).
@@ -79,6 +95,13 @@ class PtyTerminal {
   bool cursorVisible() const { return cursorVisible_; }
   bool altScreenActive() const { return altScreen_; }
   int cursorStyle() const { return cursorStyle_; }  // last DECSCUSR parameter, -1 if never sent
+  // The kitty keyboard protocol's flags as the program pushed (`CSI > flags u`) and popped
+  // (`CSI < n u`) them: each screen has a stack of its own. The flags in effect on the screen
+  // shown now (0: none, legacy keys), the depth of each screen's stack, and how many pops found
+  // their stack empty.
+  int kittyFlags() const;
+  int kittyStackDepth(bool alternateScreen) const;
+  int kittyPopsOfAnEmptyStack() const { return kittyEmptyPops_; }
 
   const std::string& output() const { return output_; }  // every byte the program wrote
   // The moment the last read of the program's output returned, before the emulator saw it.
@@ -109,6 +132,7 @@ class PtyTerminal {
   void pumpOnce(std::chrono::milliseconds timeout);
   void readAvailable();
   void feed(const char* bytes, std::size_t length);
+  void feedEmulator(std::string_view bytes);
   void trackModes();
   void applyCsi(std::string_view params, std::string_view intermediates, char final);
   void flushInput();
@@ -141,6 +165,10 @@ class PtyTerminal {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
   int cursorStyle_ = -1;
+  std::vector<int> kittyStacks_[2];  // the main screen's, the alternate screen's
+  int kittyEmptyPops_ = 0;
+  std::string heldEscape_;  // an ESC at the end of a read, for the terminal without strings
+  bool droppingReply_ = false;
 };
 
 }  // namespace rt::e2e

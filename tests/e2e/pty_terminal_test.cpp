@@ -180,6 +180,63 @@ TEST(PtyTerminalTest, AnswersNoQueryWhenToldSo) {
   EXPECT_EQ(t.rowText(2).substr(0, 8), "reply:k ");
 }
 
+// The script prints what it gets back for its queries, with ESC shown as E.
+std::string repliesScript(const std::string& queries, int count) {
+  return "stty raw -echo; printf '" + queries +
+         "'; printf 'reply:'; dd bs=1 count=" + std::to_string(count) +
+         " 2>/dev/null | tr '\\033' E";
+}
+
+TEST(PtyTerminalTest, ReportsTheCursorStyleItsUserChose) {
+  struct Case {
+    const char* name;
+    std::optional<int> style;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"the emulator's default", std::nullopt, "EP1$r1 qE\\"},
+      {"a steady bar", 6, "EP1$r6 qE\\"},
+      {"a steady block", 2, "EP1$r2 qE\\"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    options.cursorStyle = c.style;
+    PtyTerminal t = shell(repliesScript(R"(\033P$q q\033\\)", 10), options);
+    ASSERT_EQ(t.waitExit(kTimeout), 0) << c.name << "\n" << t.screenText();
+    EXPECT_EQ(t.rowText(1).substr(0, 16), "reply:" + c.reply) << c.name;
+  }
+}
+
+TEST(PtyTerminalTest, LeavesTheSettingAndPositionRequestsUnansweredWhenToldSo) {
+  Options options;
+  options.answerSettingQuery = false;
+  options.answerPositionQuery = false;
+  PtyTerminal t = shell(repliesScript(R"(\033P$q q\033\\\033[6n\033[c)", 7), options);
+  ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
+  EXPECT_EQ(t.rowText(1).substr(0, 14), "reply:E[?1;2c ");
+}
+
+// The Linux console's way with a device control string: its text lands on the screen.
+TEST(PtyTerminalTest, PrintsTheTextOfADeviceControlStringWhenItKnowsNone) {
+  Options options;
+  options.knowsDeviceControlStrings = false;
+  PtyTerminal t = shell(R"(printf 'a\033P$q q\033\\b')", options);
+  ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
+  EXPECT_EQ(t.rowText(1).substr(0, 7), "a$q qb ");
+}
+
+// After a character in UTF-8, the cursor position tells a terminal that decodes it (one column
+// on) from one that does not (a column for each byte).
+TEST(PtyTerminalTest, ATerminalWithoutUtf8TakesEachByteAsACharacter) {
+  for (const bool utf8 : {true, false}) {
+    Options options;
+    options.utf8 = utf8;
+    PtyTerminal t = shell(repliesScript(R"(\033[2;1H\303\251\033[6n)", 6), options);
+    ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
+    EXPECT_EQ(t.rowText(2).substr(0, 14), utf8 ? "\u00e9reply:E[2;2R" : "C)reply:E[2;3R") << utf8;
+  }
+}
+
 TEST(PtyTerminalTest, DestructorEndsARunningProgram) {
   pid_t pid = 0;
   {

@@ -1,5 +1,6 @@
 #include "e2e/reaction_session.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -69,13 +70,29 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
                  stepTimeout);
 }
 
+std::optional<int> ReactionSession::pressUntilExit(const std::string& key,
+                                                   std::chrono::milliseconds timeout) {
+  // Again only after a while without an end: once the program has put the terminal back, a key
+  // would be echoed onto the main screen.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto ending = [this] { return hasExited() || !altScreenActive(); };
+  while (!ending() && std::chrono::steady_clock::now() < deadline) {
+    send(key);
+    waitFor(ending, 500ms);
+  }
+  return waitExit(std::chrono::ceil<std::chrono::milliseconds>(std::max(
+      deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
+}
+
 std::string ReactionSession::rowColors(int row) const {
   static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuv";
   std::string colors;
   for (int column = 1; column <= columns(); ++column) {
     const TerminalCell c = cell(row, column);
     const int color = consoleColor(c);
-    colors += c.text == " " || c.text.empty() ? '.' : color < 0 ? '?' : digits[color];
+    // A blank in reverse video is a cell filled with the colour, as a full block is.
+    const bool blank = (c.text == " " && !c.reverse) || c.text.empty();
+    colors += blank ? '.' : color < 0 ? '?' : digits[color];
   }
   return colors;
 }

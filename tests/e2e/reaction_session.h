@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,13 @@ class ReactionSession : public PtyTerminal {
   // picture is there, and returns when the menu waits for input on row 5 (after any keys typed
   // ahead). Each picture must come within `stepTimeout` of the one before.
   bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
-  // The row's colours as console colour numbers in base 32, "." for a blank cell.
+  // Presses `key` until the program ends, again each time half a second goes by without an end,
+  // as a person would at "Hit any key": a key that comes before the program empties its buffer
+  // is dropped. Returns the exit status as waitExit does.
+  std::optional<int> pressUntilExit(const std::string& key,
+                                    std::chrono::milliseconds timeout = 10s);
+  // The row's colours as console colour numbers in base 32, "." for a blank cell (a blank in
+  // reverse video is filled with its colour and shows it).
   std::string rowColors(int row) const;
   // Waits until the row reads `text` in full (padded with blanks to the width).
   bool waitForRow(int row, const std::string& text, std::chrono::milliseconds timeout = 5s);

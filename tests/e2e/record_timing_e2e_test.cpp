@@ -202,7 +202,8 @@ double secondsAgo(const std::string& stamp) {
   return std::difftime(std::time(nullptr), timegm(&when) - offset);
 }
 
-TEST(RecordTimingEndToEnd, EachLevelAndACheatingNoticeGiveALineWithTheReactionAsTheTerminalMeasuredIt) {
+TEST(RecordTimingEndToEnd,
+     EachLevelAndACheatingNoticeGiveALineWithTheReactionAsTheTerminalMeasuredIt) {
   const std::string log =
       (fs::temp_directory_path() / ("reaction-e2e-log-" + std::to_string(getpid()) + ".csv"))
           .string();

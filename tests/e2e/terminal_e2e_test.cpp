@@ -18,7 +18,10 @@ const std::string enterAlternate = "\x1b[?1049h";
 const std::string leaveAlternate = "\x1b[?1049l";
 const std::string pushKitty = "\x1b[>27u";
 const std::string popKitty = "\x1b[<u";
-const std::string resetCursorAndAttributes = "\x1b[0m\x1b[0 q\x1b[?25h";
+// The cursor style goes back to the one the terminal reported at start: the emulator's own, a
+// blinking block.
+const int reportedCursorStyle = 1;
+const std::string resetCursorAndAttributes = "\x1b[0m\x1b[1 q\x1b[?25h";
 
 std::string blankRow(int columns = 80) {
   return std::string(static_cast<std::size_t>(columns), ' ');
@@ -95,7 +98,7 @@ const WayOut waysOut[] = {
      [](ReactionSession& session) {
        session.send("\x03");
        ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system"));
-       session.send("x");
+       session.pressUntilExit("x");
      },
      0, 0},
     {"SIGTERM", [](ReactionSession& session) { kill(session.pid(), SIGTERM); }, std::nullopt,
@@ -113,26 +116,34 @@ void expectPutBack(const ReactionSession& session, const char* name) {
   EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios())) << name;
   EXPECT_FALSE(session.altScreenActive()) << name;
   EXPECT_TRUE(session.cursorVisible()) << name;
-  EXPECT_EQ(session.cursorStyle(), 0) << name;
+  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle) << name;
   EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << name;
   EXPECT_EQ(session.screenText().find("Level"), std::string::npos) << name;
 }
 
-TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsBeforeLeavingTheAlternateScreen) {
+TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsOfEachScreenBeforeLeavingIt) {
   for (const WayOut& way : waysOut) {
     ReactionSession session(kittyTerminal());
     ASSERT_TRUE(session.reachMenu()) << way.name << "\n" << session.screenText();
     session.send("12");
     ASSERT_TRUE(session.waitForRow(5, menuText + "12")) << way.name;
+    EXPECT_EQ(session.kittyStackDepth(false), 1) << way.name;
+    EXPECT_EQ(session.kittyStackDepth(true), 1) << way.name;
     way.leave(session);
     EXPECT_EQ(session.waitExit(10s), way.status) << way.name;
     EXPECT_EQ(session.exitSignal(), way.signal) << way.name;
     const std::string& out = session.output();
-    // Pushed once, inside the alternate screen; popped once, last, before leaving it.
-    EXPECT_EQ(count(out, pushKitty), 1u) << way.name;
-    EXPECT_EQ(count(out, popKitty), 1u) << way.name;
-    EXPECT_LT(out.find(enterAlternate), out.find(pushKitty)) << way.name;
-    EXPECT_TRUE(out.ends_with(popKitty + leaveAlternate + resetCursorAndAttributes)) << way.name;
+    // Pushed on the main screen, then again inside the alternate screen; popped from the
+    // alternate screen before leaving it, then, last, from the main screen.
+    EXPECT_EQ(count(out, pushKitty), 2u) << way.name;
+    EXPECT_EQ(count(out, popKitty), 2u) << way.name;
+    EXPECT_LT(out.find(pushKitty), out.find(enterAlternate)) << way.name;
+    EXPECT_LT(out.find(enterAlternate), out.rfind(pushKitty)) << way.name;
+    EXPECT_TRUE(out.ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty))
+        << way.name;
+    EXPECT_EQ(session.kittyStackDepth(false), 0) << way.name;
+    EXPECT_EQ(session.kittyStackDepth(true), 0) << way.name;
+    EXPECT_EQ(session.kittyPopsOfAnEmptyStack(), 0) << way.name;
     expectPutBack(session, way.name);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
   }
@@ -211,14 +222,18 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndFgBringsTheWholeScreenBack) {
       },
       5s))
       << session.screenText();
-  EXPECT_EQ(count(session.output(), popKitty), 1u);
+  EXPECT_EQ(count(session.output(), popKitty), 2u);
+  EXPECT_EQ(session.kittyStackDepth(false), 0);
+  EXPECT_EQ(session.kittyStackDepth(true), 0);
   expectPutBack(session, "stopped");
   session.send("\r");  // the shell's `read`, then `fg`
   ASSERT_TRUE(
       session.waitFor([&] { return session.altScreenActive() && session.allRows() == before; }, 5s))
       << session.screenText();
   expectMenuScreen(session, "ab");
-  EXPECT_EQ(count(session.output(), pushKitty), 2u);
+  EXPECT_EQ(count(session.output(), pushKitty), 4u);
+  EXPECT_EQ(session.kittyStackDepth(false), 1);
+  EXPECT_EQ(session.kittyStackDepth(true), 1);
   EXPECT_FALSE(session.slaveTermios().c_lflag & ICANON);
   session.send("c\x03");
   ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
@@ -236,12 +251,15 @@ TEST(TerminalEndToEnd, AStopThatCannotStopTakesTheTerminalBackAtOnce) {
   session.send("ab");
   ASSERT_TRUE(session.waitForRow(5, menuText + "ab"));
   kill(session.pid(), SIGTSTP);
-  ASSERT_TRUE(session.waitFor([&] { return count(session.output(), pushKitty) == 2; }, 5s))
+  ASSERT_TRUE(session.waitFor([&] { return count(session.output(), pushKitty) == 4; }, 5s))
       << session.screenText();
   session.send("c");
   ASSERT_TRUE(session.waitForRow(5, menuText + "abc")) << session.screenText();
   expectMenuScreen(session, "abc");
   EXPECT_TRUE(session.altScreenActive());
+  EXPECT_EQ(session.kittyStackDepth(false), 1);
+  EXPECT_EQ(session.kittyStackDepth(true), 1);
+  EXPECT_EQ(session.kittyPopsOfAnEmptyStack(), 0);
   EXPECT_FALSE(session.slaveTermios().c_lflag & ICANON);
 }
 

@@ -7,7 +7,6 @@
 #include "support/program_run.h"
 #include "support/screen_expect.h"
 #include "support/screen_text.h"
-#include "timer_ticks.h"
 
 namespace rt {
 namespace {
@@ -33,18 +32,13 @@ TEST(Farewell, WrittenOnRows10To25ThenScrolledUpByTheLineEndOnRow25) {
   ProgramRun run;
   run.host.keyAt(10.0, "k");
   EXPECT_EQ(run.run([&] { run.program.showFarewell(); }), 0);
-  // Before the address: the texts where they were written.
-  const auto& frames = run.host.frames();
-  const SimulatedHost::Frame* beforeScroll = nullptr;
-  for (const auto& frame : frames) {
-    if (rowText(frame.cells, 13) == ecology) beforeScroll = &frame;
-  }
-  ASSERT_NE(beforeScroll, nullptr);
-  expectScreen(
-      beforeScroll->cells,
-      {{10, thanks, thanksColors}, {11, support, supportColors}, {13, ecology, ecologyColors}});
   // What the person sees while the program waits for the key.
   const SimulatedHost::Frame& waiting = *run.host.frameAt(9.99);
+  // The whole screen goes out as one picture, when the program waits for the key: the texts
+  // were written on rows 10, 11 and 13 and have moved up with the scroll.
+  std::size_t picturesThen = 0;
+  for (const auto& frame : run.host.frames()) picturesThen += frame.at == waiting.at ? 1 : 0;
+  EXPECT_EQ(picturesThen, 1u);
   expectScreen(waiting.cells, {{9, thanks, thanksColors},
                                {10, support, supportColors},
                                {12, ecology, ecologyColors},

@@ -85,5 +85,75 @@ TEST(ScreenPainter, ShowsAndHidesTheCursorInItsShape) {
   EXPECT_EQ(bytes, "\x1b[?25l");
 }
 
+// A terminal that does not decode UTF-8 gets no byte from 0x80 up; what it shows stands for
+// each character as nearly as ASCII can.
+TEST(ScreenPainter, ATerminalWithoutUtf8GetsTheNearestAsciiForm) {
+  struct Case {
+    std::uint8_t character;
+    char shown;
+  };
+  const Case cases[] = {
+      {'A', 'A'}, {'~', '~'},                          // ASCII as it is
+      {128, 'C'}, {130, 'e'}, {133, 'a'}, {142, 'A'},  // Ç é à Ä
+      {144, 'E'}, {152, 'y'}, {164, 'n'}, {165, 'N'},  // É ÿ ñ Ñ
+      {196, '-'}, {205, '-'}, {179, '|'}, {186, '|'},  // ─ ═ │ ║
+      {197, '+'}, {201, '+'}, {218, '+'}, {185, '+'},  // ┼ ╔ ┌ ╣
+      {255, ' '},                                      // no-break space
+      {1, '?'},   {127, '?'}, {176, '?'}, {225, '?'},  // ☺ ⌂ ░ ß
+      {220, '?'}, {156, '?'}, {171, '?'}, {254, '?'},  // ▄ £ ½ ■
+  };
+  CellGrid cells;
+  int column = 1;
+  for (const Case& c : cases) cells.at(4, column++) = Cell{c.character, 7};
+  ScreenPainter painter;
+  painter.paintAsciiOnly();
+  std::string bytes;
+  painter.paint(cells, CursorState{true, CursorShape::Underline, 4, 1}, bytes);
+  for (unsigned char byte : bytes) ASSERT_LT(byte, 0x80u) << bytes;
+  Emulator emulator;
+  emulator.feed(bytes);
+  column = 1;
+  for (const Case& c : cases) {
+    EXPECT_EQ(emulator.rowText(4)[static_cast<std::size_t>(column - 1)], c.shown)
+        << "character " << int{c.character};
+    EXPECT_EQ(emulator.cell(4, column).attrs.reverse, 0u) << "character " << int{c.character};
+    ++column;
+  }
+}
+
+// The square: a blank in reverse video has the colour where the block had it, and the cells
+// beside it are drawn as before.
+TEST(ScreenPainter, ATerminalWithoutUtf8ShowsTheFullBlockAsAReverseBlank) {
+  CellGrid cells;
+  cells.at(10, 39) = Cell{'x', 4};
+  cells.at(10, 40) = Cell{219, 4};
+  cells.at(10, 41) = Cell{219, 4};
+  cells.at(10, 42) = Cell{'y', 4};
+  cells.at(11, 40) = Cell{219, 18};  // blinking green
+  ScreenPainter painter;
+  std::string bytes;
+  painter.paint(CellGrid{}, CursorState{}, bytes);
+  painter.paintAsciiOnly();  // as after the probe: everything again, without UTF-8
+  bytes.clear();
+  painter.paint(cells, CursorState{}, bytes);
+  for (unsigned char byte : bytes) ASSERT_LT(byte, 0x80u) << bytes;
+  Emulator emulator;
+  emulator.feed(std::string(10, '#'));  // leftovers that the repaint must clear
+  emulator.feed(bytes);
+  EXPECT_EQ(emulator.rowText(1), std::string(80, ' '));
+  EXPECT_EQ(emulator.rowText(10).substr(38, 4), "x  y");
+  for (int column = 39; column <= 42; ++column) {
+    const VTermScreenCell cell = emulator.cell(10, column);
+    const bool block = column == 40 || column == 41;
+    EXPECT_EQ(cell.attrs.reverse, block ? 1u : 0u) << column;
+    EXPECT_EQ(cell.fg.indexed.idx, 1) << column;  // red
+    EXPECT_EQ(cell.bg.indexed.idx, 0) << column;
+  }
+  const VTermScreenCell blinking = emulator.cell(11, 40);
+  EXPECT_EQ(blinking.attrs.reverse, 1u);
+  EXPECT_EQ(blinking.attrs.blink, 1u);
+  EXPECT_EQ(blinking.fg.indexed.idx, 2);
+}
+
 }  // namespace
 }  // namespace rt

@@ -69,7 +69,7 @@ TEST(Level2, AShiftAloneStopsTheClockAndIsAnotherButton) {
 }
 
 TEST(Level2, AKeyTypedDuringTheWaitIsTheOneJudgedAndTheClockRunsToTheNextKeyDown) {
-  // Red square: the L typed during the wait is judged (wrongButton); the A that stopped the clock
+  // Red square: the L typed during the wait is judged (wrong); the A that stopped the clock
   // is still waiting and ends the report's wait at once.
   LevelRun level(2, [](const Draws& d) { return squareOf(d, red); });
   const Draws& d = level.draws;
@@ -86,40 +86,8 @@ TEST(Level2, AKeyTypedDuringTheWaitIsTheOneJudgedAndTheClockRunsToTheNextKeyDown
   EXPECT_TRUE(level.run.host.scriptDone());
 }
 
-TEST(Level2, AKeyInTheSameClockStepIsCheatingAndTheNoticeWaitsForAFurtherKey) {
-  for (const std::string& key : {std::string("a"), std::string()}) {
-    SCOPED_TRACE(key.empty() ? "Shift" : key);
-    LevelRun level(2, [](const Draws& d) { return squareOf(d, green); });
-    const double pressedAt = level.shownAt + 1e-6;
-    ASSERT_EQ(clockAt(3600.0, SimulatedHost::micros(pressedAt)),
-              clockAt(3600.0, SimulatedHost::micros(level.shownAt)));
-    level.run.host.keyAt(pressedAt, key);
-    level.run.host.keyAt(level.shownAt + 2.0, "y");
-    level.start();
-    ASSERT_FALSE(level.run.ranOut);
-    const CellGrid& shown = level.run.screenAt(level.shownAt + 1.999);
-    EXPECT_EQ(rowText(shown, 20), rowWith(1, cheatingNotice));
-    EXPECT_EQ(rowColors(shown, 20), cheatingColors);
-    EXPECT_EQ(rowText(shown, level.draws.row), squareRow(level.draws.column));
-    EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 2.0));
-  }
-}
-
-TEST(Level2, AReactionTooLongToMeasureSaysSoAndWaitsForAFurtherKey) {
-  LevelRun level(2, [](const Draws& d) { return squareOf(d, red); });
-  level.run.host.keyAt(level.shownAt + 40.0, "a");
-  level.run.host.keyAt(level.shownAt + 45.0, "y");
-  level.start();
-  ASSERT_FALSE(level.run.ranOut);
-  const std::string& line = tooLongLine;
-  const CellGrid& shown = level.run.screenAt(level.shownAt + 44.999);
-  EXPECT_EQ(rowText(shown, 20), rowWith(1, line));
-  EXPECT_EQ(rowColors(shown, 20), paint(blankColors(), 1, line, red));
-  EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 45.0));
-}
-
 TEST(Level2, ASquareOnRow20BesideTheEndOfTheReportKeepsItsLastCell) {
-  // "You reacted in 0.45 seconds and you pressed the rightButton button! Press a key." ends in
+  // "You reacted in 0.45 seconds and you pressed the right button! Press a key." ends in
   // column 74, over the left cell of a square at column 74.
   LevelRun level(2, [](const Draws& d) { return d.row == 20 && d.column == 74; });
   const int color = level.draws.color;

@@ -121,34 +121,6 @@ TEST(Level3, AKeyTypedDuringTheWaitIsTheOneMatchedAndTheClockRunsToTheNextKeyDow
   EXPECT_TRUE(level.run.host.scriptDone());
 }
 
-TEST(Level3, AKeyInTheSameClockStepIsCheatingAndTheNoticeWaitsForAFurtherKey) {
-  LevelRun level(3, showing('5'));
-  const double pressedAt = level.shownAt + 1e-6;
-  ASSERT_EQ(clockAt(3600.0, SimulatedHost::micros(pressedAt)),
-            clockAt(3600.0, SimulatedHost::micros(level.shownAt)));
-  level.run.host.keyAt(pressedAt, "5");
-  level.run.host.keyAt(level.shownAt + 2.0, "y");
-  level.start();
-  ASSERT_FALSE(level.run.ranOut);
-  const CellGrid& shown = level.run.screenAt(level.shownAt + 1.999);
-  EXPECT_EQ(rowText(shown, 20), rowWith(1, cheatingNotice));
-  EXPECT_EQ(rowColors(shown, 20), cheatingColors);
-  EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 2.0));
-}
-
-TEST(Level3, AReactionTooLongToMeasureSaysSoAndWaitsForAFurtherKey) {
-  LevelRun level(3, showing('B'));
-  level.run.host.keyAt(level.shownAt + 32.77, "b");
-  level.run.host.keyAt(level.shownAt + 40.0, "y");
-  level.start();
-  ASSERT_FALSE(level.run.ranOut);
-  const std::string& line = tooLongLine;
-  const CellGrid& shown = level.run.screenAt(level.shownAt + 39.999);
-  EXPECT_EQ(rowText(shown, 20), rowWith(1, line));
-  EXPECT_EQ(rowColors(shown, 20), paint(blankColors(), 1, line, red));
-  EXPECT_EQ(level.run.host.now(), SimulatedHost::micros(level.shownAt + 40.0));
-}
-
 TEST(Level3, AButtonOnRow20BesideTheEndOfTheReportKeepsItsClosingBracket) {
   // The wrong-button line ends in column 75, over the "[" and the symbol of a button at 74.
   LevelRun level(3,

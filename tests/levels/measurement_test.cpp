@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "levels/level_script.h"
 #include "support/known_rows.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"

@@ -54,7 +54,10 @@ void SimulatedHost::present(const CellGrid& cells, const CursorState& cursor) {
   frames_.push_back(Frame{now_, cells, cursor});
 }
 
-void SimulatedHost::ringBell() { bells_.push_back(now_); }
+void SimulatedHost::ringBell() {
+  bells_.push_back(now_);
+  bellMoments_.push_back(Moment{now_, frames_.size()});
+}
 
 void SimulatedHost::takeInput(std::vector<KeyEvent>& events) {
   while (next_ < script_.size() && script_[next_].at <= now_) {
@@ -74,6 +77,7 @@ void SimulatedHost::waitForInput(std::optional<MonoMicros> deadline) {
 MonoMicros SimulatedHost::monotonicNow() { return now_; }
 
 TimeOfDay SimulatedHost::timeOfDay() {
+  clockReadings_.push_back(Moment{now_, frames_.size()});
   const MonoMicros sinceMidnight = (startOfDay_ + now_) % microsPerDay;
   const MonoMicros hundredths = sinceMidnight / 10'000;
   return TimeOfDay{static_cast<int>(hundredths / 360'000), static_cast<int>(hundredths / 6000 % 60),

@@ -30,6 +30,11 @@ class SimulatedHost final : public Host {
     CellGrid cells;
     CursorState cursor;
   };
+  // Something the program did besides presenting, with how many pictures it had presented by then.
+  struct Moment {
+    MonoMicros at;
+    std::size_t framesBefore;
+  };
 
   // The virtual clock starts at 0 s; the time of day at `startOfDay` seconds after midnight.
   explicit SimulatedHost(double startOfDay = 12 * 3600.0);
@@ -49,6 +54,8 @@ class SimulatedHost final : public Host {
   const Frame* frameAt(double seconds) const;
   const Frame& lastFrame() const;
   const std::vector<MonoMicros>& bells() const { return bells_; }
+  const std::vector<Moment>& bellMoments() const { return bellMoments_; }
+  const std::vector<Moment>& clockReadings() const { return clockReadings_; }
   bool scriptDone() const { return next_ == script_.size(); }
 
   void present(const CellGrid& cells, const CursorState& cursor) override;
@@ -73,6 +80,8 @@ class SimulatedHost final : public Host {
   MonoMicros startOfDay_;
   std::vector<Frame> frames_;
   std::vector<MonoMicros> bells_;
+  std::vector<Moment> bellMoments_;
+  std::vector<Moment> clockReadings_;
 };
 
 }  // namespace rt

@@ -117,7 +117,10 @@ std::string keyName(std::string_view key) {
   if (isExtendedKey(key)) return extendedName(scanCodeOf(key));
   if (key.size() == 1 && key[0] != '\0') return characterName(static_cast<unsigned char>(key[0]));
   std::string bytes = "bytes";
-  for (unsigned char byte : key) bytes += " " + std::to_string(byte);
+  for (unsigned char byte : key) {
+    bytes += ' ';
+    bytes += std::to_string(byte);
+  }
   return bytes;
 }
 

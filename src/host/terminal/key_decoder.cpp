@@ -1,19 +1,25 @@
 #include "key_decoder.h"
 
-#include "cp437.h"
 #include "csi_parameters.h"
+#include "escape_sequences.h"
 #include "kitty_keys.h"
+#include "legacy_keys.h"
 #include "pc_keys.h"
 
 namespace rt {
 
 namespace {
 
-constexpr char esc = '\x1b';
-// Long enough for a kitty key report with several characters of associated text.
-constexpr std::size_t maxSequenceLength = 256;
+constexpr unsigned char escByte = 0x1b;
 
-KeyEvent keyDown(std::string keys) { return KeyEvent{KeyEvent::Kind::KeyDown, std::move(keys)}; }
+bool isParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool isIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
+bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isPrivateLeader(char byte) { return byte >= '<' && byte <= '?'; }
+bool isDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // A byte that stands for itself, with the two that a terminal sends differently from a PC.
 std::string plainByteKey(unsigned char byte) {
@@ -22,189 +28,282 @@ std::string plainByteKey(unsigned char byte) {
   return std::string(1, static_cast<char>(byte));
 }
 
-std::string tildeKey(int code, Modifiers modifiers) {
-  switch (code) {
-    case 1:
-    case 7:
-      return navigationKey(NavigationKey::Home, modifiers);
-    case 4:
-    case 8:
-      return navigationKey(NavigationKey::End, modifiers);
-    case 2:
-      return navigationKey(NavigationKey::Insert, modifiers);
-    case 3:
-      return navigationKey(NavigationKey::Delete, modifiers);
-    case 5:
-      return navigationKey(NavigationKey::PageUp, modifiers);
-    case 6:
-      return navigationKey(NavigationKey::PageDown, modifiers);
-    default:
-      break;
-  }
-  // F1-F5 as 11~-15~, then F6-F10 as 17~-21~ and F11, F12 as 23~, 24~.
-  if (code >= 11 && code <= 15) return functionKey(code - 10, modifiers);
-  if (code >= 17 && code <= 21) return functionKey(code - 11, modifiers);
-  if (code == 23 || code == 24) return functionKey(code - 12, modifiers);
-  return {};
+// The bytes of a UTF-8 character this lead byte begins; 0 for a byte that begins none (a
+// continuation byte, an overlong lead, or one past U+10FFFF).
+int utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
 }
 
-// The keys whose sequences end in a letter, in both the CSI and the SS3 form.
-bool letterKey(char final, Modifiers modifiers, std::string& key) {
-  switch (final) {
-    case 'A':
-      key = navigationKey(NavigationKey::Up, modifiers);
-      return true;
-    case 'B':
-      key = navigationKey(NavigationKey::Down, modifiers);
-      return true;
-    case 'C':
-      key = navigationKey(NavigationKey::Right, modifiers);
-      return true;
-    case 'D':
-      key = navigationKey(NavigationKey::Left, modifiers);
-      return true;
-    case 'H':
-      key = navigationKey(NavigationKey::Home, modifiers);
-      return true;
-    case 'F':
-      key = navigationKey(NavigationKey::End, modifiers);
-      return true;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      key = functionKey(final - 'P' + 1, modifiers);
-      return true;
-    default:
-      return false;
-  }
+void keyDown(std::string key, std::vector<KeyEvent>& events) {
+  events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, std::move(key)});
+}
+
+bool isValidCharacter(char32_t character, int length) {
+  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;  // else overlong
+  const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+  return character >= least && character <= 0x10FFFF && !surrogate;
 }
 
 }  // namespace
 
+KeyDecoder::KeyDecoder() { sequence_.reserve(maxSequenceLength); }
+
 void KeyDecoder::decode(std::string_view bytes, std::vector<KeyEvent>& events) {
-  std::string data = std::move(pending_);
-  pending_.clear();
-  data.append(bytes);
-  std::size_t at = 0;
-  while (at < data.size()) {
-    const auto byte = static_cast<unsigned char>(data[at]);
-    std::size_t used = 1;
-    if (byte == esc) {
-      used = decodeEscape(data, at, events);
-    } else if (byte >= 0x80) {
-      used = decodeUtf8(data, at, events);
-    } else {
-      events.push_back(keyDown(plainByteKey(byte)));
+  for (const char byte : bytes) feed(static_cast<unsigned char>(byte), events);
+  if (!kittyProtocol_) finishRead(events);
+}
+
+void KeyDecoder::feed(unsigned char byte, std::vector<KeyEvent>& events) {
+  // A byte that breaks off a sequence or a character is decoded again, from the ground state;
+  // so are the bytes after an ESC P that turned out to be no status report.
+  while (!step(byte, events)) {
+  }
+  drainReplay(events);
+}
+
+void KeyDecoder::drainReplay(std::vector<KeyEvent>& events) {
+  while (!replay_.empty()) {
+    const auto next = static_cast<unsigned char>(replay_.front());
+    replay_.erase(0, 1);
+    while (!step(next, events)) {
     }
-    if (used == 0) {  // cut off: the rest comes with the next read
-      pending_ = data.substr(at);
+  }
+}
+
+std::size_t KeyDecoder::pendingBytes() const {
+  const std::size_t prefix = alt_ ? 1 : 0;
+  switch (state_) {
+    case State::Escape:
+      return 1;
+    case State::EscapeEscape:
+      return 2;
+    case State::Sequence:
+      return prefix + 2 + sequence_.size();
+    case State::LinuxFunctionKey:
+      return prefix + 3;
+    case State::Utf8:
+      return prefix + static_cast<std::size_t>(utf8Seen_);
+    case State::StatusReport:
+      return report_.size();
+    case State::Ground:
+    case State::DroppingSequence:  // nothing of it is kept
+      break;
+  }
+  return 0;
+}
+
+// Takes one byte; false when the byte broke off what came before it and must be decoded again.
+bool KeyDecoder::step(unsigned char byte, std::vector<KeyEvent>& events) {
+  switch (state_) {
+    case State::Ground:
+      if (byte == escByte) {
+        state_ = State::Escape;
+      } else if (byte >= 0x80) {
+        startUtf8(byte, false, events);
+      } else {
+        keyDown(plainByteKey(byte), events);
+      }
+      return true;
+    case State::Escape:
+      if (byte == '[' || byte == 'O') {
+        startSequence(static_cast<char>(byte), false);
+      } else if (byte == 'P') {
+        state_ = State::StatusReport;
+        report_.assign(esc::deviceControlString);
+      } else if (byte == escByte) {
+        state_ = State::EscapeEscape;
+      } else if (byte >= 0x80) {
+        startUtf8(byte, true, events);
+      } else {
+        state_ = State::Ground;
+        keyDown(escapePrefixedKey(static_cast<char>(byte)), events);
+      }
+      return true;
+    case State::EscapeEscape:
+      if (byte == '[' || byte == 'O') {
+        startSequence(static_cast<char>(byte), true);
+        return true;
+      }
+      state_ = State::Ground;
+      keyDown({}, events);  // Alt with Esc: the PC keyboard has no code for it
+      return false;
+    case State::Sequence:
+      return stepSequence(byte, events);
+    case State::LinuxFunctionKey:
+      state_ = State::Ground;
+      keyDown(isFinalByte(byte) ? linuxConsoleKey(static_cast<char>(byte), alt_) : "", events);
+      return isFinalByte(byte);
+    case State::DroppingSequence:
+      if (isParameterByte(byte) || isIntermediateByte(byte)) return true;
+      state_ = State::Ground;
+      return isFinalByte(byte);
+    case State::Utf8:
+      return stepUtf8(byte, events);
+    case State::StatusReport:
+      report_.push_back(static_cast<char>(byte));
+      stepStatusReport(events);
+      return true;
+  }
+  return true;
+}
+
+// DCS Ps $ r text ST: the terminal's answer to the request for its cursor style. ESC P that
+// turns out to be none is Alt-P, and what came after it is decoded afresh.
+void KeyDecoder::stepStatusReport(std::vector<KeyEvent>& events) {
+  const StatusReportMatch match = matchStatusReport(report_, maxSequenceLength);
+  switch (match.kind) {
+    case StatusReportMatch::Kind::CutOff:
       return;
-    }
-    at += used;
+    case StatusReportMatch::Kind::Report:
+      if (const std::optional<int> style = cursorStyleIn(match.text)) cursorStyle_ = style;
+      state_ = State::Ground;
+      return;
+    case StatusReportMatch::Kind::NotAReport:
+      abandonStatusReport(events);
+      return;
   }
 }
 
-std::size_t KeyDecoder::decodeEscape(std::string_view data, std::size_t at,
-                                     std::vector<KeyEvent>& events) {
-  const std::size_t left = data.size() - at;
-  if (left == 1) {
-    events.push_back(keyDown(std::string(1, esc)));
-    return 1;
-  }
-  const char next = data[at + 1];
-  if (next == '[' && left > 2) {
-    Sequence sequence;
-    std::size_t end = at + 2;
-    while (end < data.size() && static_cast<unsigned char>(data[end]) >= 0x20 &&
-           static_cast<unsigned char>(data[end]) <= 0x3F) {
-      ++end;
-    }
-    if (end - at > maxSequenceLength) {  // no key is that long: drop it rather than wait on
-      events.push_back(keyDown({}));
-      return end - at;
-    }
-    if (end == data.size()) return 0;
-    sequence.parameters = data.substr(at + 2, end - at - 2);
-    sequence.final = data[end];
-    sequence.length = end + 1 - at;
-    decodeCsi(sequence, events);
-    return sequence.length;
-  }
-  if (next == 'O' && left > 2) {
-    decodeSs3(data[at + 2], events);
-    return 3;
-  }
-  if (next == esc) {
-    // Alt with Esc or with an escape sequence: the PC keyboard has no code for any of them.
-    std::vector<KeyEvent> inner;
-    const std::size_t used = decodeEscape(data, at + 1, inner);
-    if (used == 0) return 0;
-    events.push_back(keyDown({}));
-    return used + 1;
-  }
-  const auto byte = static_cast<unsigned char>(next);
-  if (byte >= 0x80) {  // Alt with a non-ASCII character: no code
-    std::vector<KeyEvent> inner;
-    const std::size_t used = decodeUtf8(data, at + 1, inner);
-    if (used == 0) return 0;
-    events.push_back(keyDown({}));
-    return used + 1;
-  }
-  events.push_back(keyDown(altCharacterKey(next)));
-  return 2;
+void KeyDecoder::abandonStatusReport(std::vector<KeyEvent>& events) {
+  state_ = State::Ground;
+  keyDown(escapePrefixedKey('P'), events);
+  replay_.insert(0, report_, esc::deviceControlString.size());
+  report_.clear();
 }
 
-std::size_t KeyDecoder::decodeUtf8(std::string_view data, std::size_t at,
-                                   std::vector<KeyEvent>& events) {
-  const auto lead = static_cast<unsigned char>(data[at]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (length == 1 || lead >= 0xF8) {  // a stray continuation byte or no UTF-8 at all
-    events.push_back(keyDown({}));
-    return 1;
-  }
-  char32_t character = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    // Cut off so far: the rest comes with the next read. A byte that cannot continue the
-    // character ends the wait at once.
-    if (at + i == data.size()) return 0;
-    const auto byte = static_cast<unsigned char>(data[at + i]);
-    if ((byte & 0xC0) != 0x80) {  // broken sequence: drop the lead byte, decode on from here
-      events.push_back(keyDown({}));
-      return i;
-    }
-    character = (character << 6) | (byte & 0x3F);
-  }
-  const auto code = unicodeToCp437(character);
-  events.push_back(keyDown(code ? std::string(1, static_cast<char>(*code)) : std::string{}));
-  return length;
+void KeyDecoder::startSequence(char introducer, bool alt) {
+  state_ = State::Sequence;
+  introducer_ = introducer;
+  alt_ = alt;
+  sequence_.clear();
 }
 
-void KeyDecoder::decodeCsi(const Sequence& sequence, std::vector<KeyEvent>& events) {
-  const std::string_view parameters = sequence.parameters;
-  if (!parameters.empty() && (parameters[0] == '?' || parameters[0] == '>' ||
-                              parameters[0] == '<' || parameters[0] == '=')) {
-    noteReply(parameters[0], sequence.final);
+bool KeyDecoder::stepSequence(unsigned char byte, std::vector<KeyEvent>& events) {
+  if (introducer_ == '[' && sequence_.empty() && byte == '[') {
+    state_ = State::LinuxFunctionKey;
+    return true;
+  }
+  // rxvt ends its shifted keys in `$`, an intermediate byte elsewhere.
+  const bool rxvtFinal = byte == '$' && introducer_ == '[' && isDigits(sequence_);
+  if (isFinalByte(byte) || rxvtFinal) {
+    finishSequence(static_cast<char>(byte), events);
+    return true;
+  }
+  if (isParameterByte(byte) || isIntermediateByte(byte)) {
+    if (sequence_.size() == maxSequenceLength) {  // no key is that long: dropped, not held
+      state_ = State::DroppingSequence;
+      keyDown({}, events);
+      return true;
+    }
+    sequence_.push_back(static_cast<char>(byte));
+    return true;
+  }
+  state_ = State::Ground;
+  keyDown({}, events);
+  return false;
+}
+
+void KeyDecoder::finishSequence(char final, std::vector<KeyEvent>& events) {
+  state_ = State::Ground;
+  const std::string_view bytes = sequence_;
+  std::size_t split = 0;
+  while (split < bytes.size() && isParameterByte(static_cast<unsigned char>(bytes[split]))) ++split;
+  const std::string_view parameters = bytes.substr(0, split);
+  const std::string_view intermediates = bytes.substr(split);
+  const CsiParameters parsed(parameters);
+  if (introducer_ == 'O') {
+    keyDown(intermediates.empty() ? ss3Key(parsed, final, alt_) : "", events);
     return;
   }
-  if (sequence.final == '~' && (parameters == "200" || parameters == "201")) return;
-  const CsiParameters parsed(parameters);
-  if (sequence.final == 'u') {
-    decodeKittyKey(parsed, events);
+  if (!parameters.empty() && isPrivateLeader(parameters[0])) {
+    // Replies to the queries are never keys; an ESC before one was an Esc key of its own.
+    if (intermediates.empty()) noteReply(parameters[0], final);
+    if (alt_ && !kittyProtocol_) keyDown(keys::escape, events);
+    return;
+  }
+  if (!intermediates.empty()) {
+    keyDown({}, events);
+    return;
+  }
+  if (final == '~' && (parameters == "200" || parameters == "201")) return;  // paste markers
+  if (final == 'R' && noteCursorPosition(parameters)) return;
+  if (final == 'u') {
+    if (alt_) {
+      keyDown({}, events);
+    } else {
+      decodeKittyKey(parsed, events);
+    }
     return;
   }
   // The legacy-shaped forms of the kitty keyboard protocol carry an event type too.
   if (keyAction(parsed) == KeyAction::Release) return;
-  const Modifiers modifiers = modifiersFromParameter(parsed.number(1, 0, 1));
-  std::string key;
-  if (sequence.final == '~') {
-    key = tildeKey(parsed.number(0, 0, 1), modifiers);
-  } else if (sequence.final == 'Z') {
-    key = keys::shiftTab;
-  } else {
-    letterKey(sequence.final, modifiers, key);
+  keyDown(csiKey(parsed, final, alt_), events);
+}
+
+void KeyDecoder::startUtf8(unsigned char lead, bool alt, std::vector<KeyEvent>& events) {
+  const int length = utf8Length(lead);
+  if (length == 0) {
+    state_ = State::Ground;
+    keyDown({}, events);
+    return;
   }
-  events.push_back(keyDown(std::move(key)));
+  state_ = State::Utf8;
+  alt_ = alt;
+  utf8Length_ = length;
+  utf8Seen_ = 1;
+  character_ = lead & (0x7F >> length);
+}
+
+bool KeyDecoder::stepUtf8(unsigned char byte, std::vector<KeyEvent>& events) {
+  if (!isContinuationByte(byte)) {  // broken off: what came of the character is dropped
+    state_ = State::Ground;
+    keyDown({}, events);
+    return false;
+  }
+  character_ = (character_ << 6) | (byte & 0x3F);
+  if (++utf8Seen_ < utf8Length_) return true;
+  state_ = State::Ground;
+  // Alt with a character outside ASCII has no code.
+  const bool typed = !alt_ && isValidCharacter(character_, utf8Length_);
+  keyDown(typed ? characterKey(character_) : "", events);
+  return true;
+}
+
+// The end of a read without the kitty keyboard protocol: a lone ESC is the Esc key.
+void KeyDecoder::finishRead(std::vector<KeyEvent>& events) {
+  // A status report cut off between two reads waits for its rest only while one is awaited.
+  while (state_ == State::StatusReport && !cursorStyleAwaited_) {
+    abandonStatusReport(events);
+    drainReplay(events);
+  }
+  switch (state_) {
+    case State::Escape:
+      keyDown(keys::escape, events);
+      break;
+    case State::EscapeEscape:
+      keyDown({}, events);  // Alt with Esc
+      break;
+    case State::Sequence:
+      if (!sequence_.empty()) return;  // cut off inside its parameters: the rest comes next
+      // ESC [ and ESC O are Alt with those keys.
+      keyDown(alt_ ? "" : escapePrefixedKey(introducer_), events);
+      break;
+    default:
+      return;
+  }
+  state_ = State::Ground;
+}
+
+bool KeyDecoder::noteCursorPosition(std::string_view parameters) {
+  const std::optional<CursorPosition> position = cursorPositionIn(parameters);
+  // No key sends a row above 1; a late report is dropped all the same.
+  if (!position || (position->row < 2 && !cursorPositionAwaited_)) return false;
+  if (cursorPositionAwaited_) cursorPosition_ = position;
+  cursorPositionAwaited_ = false;
+  return true;
 }
 
 void KeyDecoder::noteReply(char leader, char final) {
@@ -213,17 +312,6 @@ void KeyDecoder::noteReply(char leader, char final) {
   if (leader != '?') return;
   if (final == 'c') deviceAttributesReplied_ = true;
   if (final == 'u' && !deviceAttributesReplied_) kittyFlagsReplied_ = true;
-}
-
-void KeyDecoder::decodeSs3(char final, std::vector<KeyEvent>& events) {
-  std::string key;
-  if (!letterKey(final, Modifiers{}, key)) {
-    // Keypad Enter, and the keypad's characters in application mode.
-    static constexpr std::string_view keypad = "*+,-./0123456789";
-    if (final == 'M') key = keys::enter;
-    if (final >= 'j' && final <= 'y') key.assign(1, keypad[static_cast<std::size_t>(final - 'j')]);
-  }
-  events.push_back(keyDown(std::move(key)));
 }
 
 }  // namespace rt

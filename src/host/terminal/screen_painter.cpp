@@ -1,38 +1,28 @@
 #include "screen_painter.h"
 
+#include "ascii_fallback.h"
 #include "cp437.h"
+#include "escape_sequences.h"
 
 namespace rt {
 
 namespace {
 
-void moveTo(int row, int column, std::string& out) {
-  out += "\x1b[";
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(column);
-  out += 'H';
-}
+constexpr std::uint8_t fullBlock = 219;
 
 }  // namespace
 
-std::string sgrForColor(int color) {
-  // PC colour order is blue-green-red; the terminal's is red-green-blue.
-  static constexpr int ansiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int base = color & 15;
-  const int ansi = ansiOrder[base & 7];
-  std::string sgr = "\x1b[0;";
-  sgr += std::to_string(base < 8 ? 30 + ansi : 90 + ansi);
-  sgr += ";40";
-  if (color >= 16) sgr += ";5";
-  sgr += 'm';
-  return sgr;
+void ScreenPainter::paintAsciiOnly() {
+  asciiOnly_ = true;
+  known_ = false;
 }
 
 void ScreenPainter::paint(const CellGrid& cells, const CursorState& cursor, std::string& out) {
   if (!known_) {
-    out += "\x1b[?25l\x1b[0;40m\x1b[2J";
-    penColor_ = -1;
+    out += esc::hideCursor;
+    out += esc::graphicRendition({esc::resetRendition, esc::blackBackground});
+    out += esc::clearScreen;
+    pen_ = Pen{};
   }
   paintCells(cells, out);
   paintCursor(cursor, out);
@@ -48,12 +38,8 @@ void ScreenPainter::paintCells(const CellGrid& cells, std::string& out) {
     for (int column = 1; column <= screenColumns; ++column) {
       const Cell& cell = cells.at(row, column);
       if (known_ && cell == shown_.at(row, column)) continue;
-      if (row != nextRow || column != nextColumn) moveTo(row, column, out);
-      if (cell.color != penColor_) {
-        out += sgrForColor(cell.color);
-        penColor_ = cell.color;
-      }
-      appendUtf8(out, cp437ToUnicode(cell.character));
+      if (row != nextRow || column != nextColumn) out += esc::cursorPosition(row, column);
+      paintCharacter(cell.character, cell.color, out);
       // After column 80 the terminal waits to wrap; never rely on it, move explicitly.
       nextRow = column < screenColumns ? row : 0;
       nextColumn = column + 1;
@@ -61,18 +47,36 @@ void ScreenPainter::paintCells(const CellGrid& cells, std::string& out) {
   }
 }
 
+void ScreenPainter::paintCharacter(std::uint8_t character, int color, std::string& out) {
+  const bool reverseBlank = asciiOnly_ && character == fullBlock;
+  const Pen pen{color, reverseBlank};
+  if (pen != pen_) {
+    out += esc::consoleColor(color, reverseBlank);
+    pen_ = pen;
+  }
+  const char32_t glyph = cp437ToUnicode(character);
+  if (reverseBlank) {
+    out += ' ';
+  } else if (asciiOnly_) {
+    out += nearestAscii(glyph);
+  } else {
+    appendUtf8(out, glyph);
+  }
+}
+
 void ScreenPainter::paintCursor(const CursorState& cursor, std::string& out) {
   const bool wasVisible = known_ && shownCursor_.visible;
   if (!cursor.visible) {
-    if (wasVisible) out += "\x1b[?25l";
+    if (wasVisible) out += esc::hideCursor;
     return;
   }
-  moveTo(cursor.row, cursor.column, out);
+  out += esc::cursorPosition(cursor.row, cursor.column);
   if (!wasVisible || cursor.shape != shownCursor_.shape) {
     // Blinking underline for overwrite, blinking block (the nearest to a half block) for insert.
-    out += cursor.shape == CursorShape::Underline ? "\x1b[3 q" : "\x1b[1 q";
+    out += esc::cursorStyle(cursor.shape == CursorShape::Underline ? esc::blinkingUnderlineCursor
+                                                                   : esc::blinkingBlockCursor);
   }
-  if (!wasVisible) out += "\x1b[?25h";
+  if (!wasVisible) out += esc::showCursor;
 }
 
 }  // namespace rt

@@ -15,19 +15,28 @@ class ScreenPainter {
   void paint(const CellGrid& cells, const CursorState& cursor, std::string& out);
   // The terminal's picture is unknown (just entered, resized, resumed): paint everything next.
   void forget() { known_ = false; }
+  // For a terminal that does not decode UTF-8: from now on no byte from 0x80 up goes out. The
+  // full block becomes a blank in reverse video, which looks the same; other characters above
+  // 127 their nearest ASCII form. Everything is painted again next.
+  void paintAsciiOnly();
 
  private:
+  // The terminal's current attributes; color -1 when unknown.
+  struct Pen {
+    int color = -1;
+    bool reverse = false;
+    bool operator==(const Pen&) const = default;
+  };
+
   void paintCells(const CellGrid& cells, std::string& out);
   void paintCursor(const CursorState& cursor, std::string& out);
+  void paintCharacter(std::uint8_t character, int color, std::string& out);
 
   CellGrid shown_;
   CursorState shownCursor_;
   bool known_ = false;
-  int penColor_ = -1;  // colour of the terminal's current attributes; -1 unknown
+  bool asciiOnly_ = false;
+  Pen pen_;
 };
-
-// SGR parameters of a console colour: the PC palette on the terminal's 16 colours, black
-// background, blink for 16..31.
-std::string sgrForColor(int color);
 
 }  // namespace rt

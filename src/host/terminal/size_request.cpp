@@ -4,10 +4,13 @@
 #include <string_view>
 
 #include "cell_grid.h"
+#include "escape_sequences.h"
 
 namespace rt {
 
 namespace {
+
+constexpr int lightGrey = 7;
 
 // Greedy wrapping at blanks; a word longer than the width is cut.
 void wrapInto(std::string_view text, int width, std::vector<std::string>& lines) {
@@ -56,12 +59,13 @@ std::string sizeRequest(TerminalSize size) {
   const int rows = std::max(size.rows, 1);
   if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
   // Light grey on black, like the grid's own text.
-  std::string out = "\x1b[?25l\x1b[0;37;40m\x1b[2J";
+  std::string out(esc::hideCursor);
+  out += esc::consoleColor(lightGrey);
+  out += esc::clearScreen;
   const int top = (rows - static_cast<int>(lines.size())) / 2 + 1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int column = (size.columns - static_cast<int>(lines[i].size())) / 2 + 1;
-    out += "\x1b[" + std::to_string(top + static_cast<int>(i)) + ';' +
-           std::to_string(std::max(column, 1)) + 'H';
+    out += esc::cursorPosition(top + static_cast<int>(i), std::max(column, 1));
     out += lines[i];
   }
   return out;

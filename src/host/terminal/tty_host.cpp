@@ -1,16 +1,4 @@
-// Escape sequences this host sends:
-//   CSI ? u, then CSI c       kitty keyboard protocol: ask for the flags; then the primary device
-//                             attributes, which every terminal answers
-//   CSI ?1049h / CSI ?1049l   enter / leave the alternate screen
-//   CSI > 27 u / CSI < u      kitty keyboard protocol: push flags 1 + 2 + 8 + 16 (disambiguate,
-//                             event types, all keys as escape codes, associated text) / pop them,
-//                             inside the alternate screen
-//   CSI ?25l / CSI ?25h       hide / show the cursor
-//   CSI 3 SP q / CSI 1 SP q   blinking underline / blinking block cursor; CSI 0 SP q the default
-//   CSI r;c H                 move the cursor
-//   CSI 0;fg;40[;5] m         colour, black background, blink; CSI 0 m resets
-//   CSI 2 J                   clear the screen before a full paint or the size request
-//   BEL                       the bell
+// The escape sequences this host sends are listed in escape_sequences.h.
 #include "tty_host.h"
 
 #include "terminal_host.h"
@@ -19,28 +7,36 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "cp437.h"
+#include "escape_sequences.h"
 #include "terminal_restore.h"
 
 namespace rt {
 
 namespace {
 
-constexpr std::string_view kittyFlagsQuery = "\x1b[?u";
-constexpr std::string_view deviceAttributesQuery = "\x1b[c";
-constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
-constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
-constexpr std::string_view pushKittyFlags = "\x1b[>27u";
-constexpr std::string_view popKittyFlags = "\x1b[<u";
-constexpr std::string_view resetCursorAndAttributes = "\x1b[0m\x1b[0 q\x1b[?25h";
+// Key events decoded and not yet taken by the console; a read adds at most one buffer's worth
+// more.
+constexpr std::size_t maxPendingEvents = 4096;
 
-// A terminal that has not answered the start-up queries by then is taken as a legacy one.
+// A terminal that has not answered the start-up queries by then is taken as a legacy one; the
+// same wait bounds the answer to the screen-entry probe.
 constexpr MonoMicros queryAnswerTime = 200'000;
+
+// Where the probe character is written, out of sight, before the first picture. Not row 1: a
+// position report there reads like a modified F3 key.
+constexpr int probeRow = 2;
+constexpr int probeColumn = 1;
+// U+00E9: a terminal that decodes UTF-8 moves one column. Its bytes (C3 A9) all lie at 0xA0 or
+// above, so a terminal that does not is given two printable characters, no control.
+constexpr char32_t probeCharacter = U'\u00E9';
 
 MonoMicros microsOf(const timespec& time) {
   return static_cast<MonoMicros>(time.tv_sec) * 1'000'000 + time.tv_nsec / 1000;
@@ -55,6 +51,17 @@ TerminalSize terminalSize(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
   return TerminalSize{size.ws_row, size.ws_col};
+}
+
+// The probe character, black on black with the cursor hidden, and the request for the cursor
+// position after it.
+std::string utf8Probe() {
+  std::string probe(esc::hideCursor);
+  probe += esc::consoleColor(0);
+  probe += esc::cursorPosition(probeRow, probeColumn);
+  appendUtf8(probe, probeCharacter);
+  probe += esc::cursorPositionQuery;
+  return probe;
 }
 
 void drain(int fd) {
@@ -80,7 +87,9 @@ TtyHost::TtyHost() {
   installTerminalSignalHandlers(wakeWrite_);
   enterRawMode();
   size_ = terminalSize(outputFd_);
-  askForKittyProtocol();
+  askTheTerminal();
+  // On the main screen at once, so that Shift, Ctrl and Alt alone end the first pause too.
+  if (kittyProtocol_) pushKeyboardFlags();
 }
 
 TtyHost::~TtyHost() { restoreTerminal(); }
@@ -100,33 +109,85 @@ void TtyHost::enterRawMode() {
   }
 }
 
-void TtyHost::askForKittyProtocol() {
-  std::string queries(kittyFlagsQuery);
-  queries += deviceAttributesQuery;
+void TtyHost::askTheTerminal() {
+  std::string queries(esc::saveCursor);
+  queries += esc::cursorStyleQuery;
+  queries += esc::kittyFlagsQuery;
+  queries += esc::deviceAttributesQuery;
+  decoder_.awaitCursorStyle(true);
   send(queries);
-  // Keys typed meanwhile are decoded and kept for the first takeInput.
+  awaitReply([this] { return decoder_.deviceAttributesReplied(); });
+  decoder_.awaitCursorStyle(false);
+  kittyProtocol_ = decoder_.kittyFlagsReplied();
+  decoder_.setKittyProtocol(kittyProtocol_);
+  cursorStyle_ = decoder_.cursorStyleReplied();
+  if (!cursorStyle_) {
+    // A terminal that knows no device control strings has printed the query's text where the
+    // cursor stood: back there, and erased.
+    std::string erase(esc::restoreCursor);
+    erase += esc::eraseCharacters(static_cast<int>(esc::cursorStyleQueryText.size()));
+    send(erase);
+  }
+}
+
+// Waits for the answer to a query, at most queryAnswerTime. Keys typed meanwhile are decoded and
+// kept for the next takeInput.
+void TtyHost::awaitReply(const std::function<bool()>& replied) {
   const MonoMicros deadline = monotonicNow() + queryAnswerTime;
-  while (!decoder_.deviceAttributesReplied()) {
+  while (!replied()) {
     const MonoMicros left = deadline - monotonicNow();
     if (left <= 0) break;
     pollfd input{inputFd_, POLLIN, 0};
     const timespec timeout = timespecOf(left);
     if (::ppoll(&input, 1, &timeout, nullptr) > 0) readAvailable();
   }
-  kittyProtocol_ = decoder_.kittyFlagsReplied();
+}
+
+void TtyHost::pushKeyboardFlags() {
+  SignalsHeld held;
+  send(esc::pushKittyFlags);
+  pushTerminalUndo(esc::popKittyFlags);
+}
+
+// What the alternate screen is left with: attributes reset, the cursor style the terminal
+// reported at start (else its default), the cursor shown.
+std::string TtyHost::cursorAndAttributesReset() const {
+  std::string reset = esc::graphicRendition({esc::resetRendition});
+  reset += esc::cursorStyle(cursorStyle_.value_or(esc::defaultCursorStyle));
+  reset += esc::showCursor;
+  return reset;
+}
+
+// A terminal that moved more than one column for the probe does not decode UTF-8. The answer is
+// awaited only from a terminal that answered the start-up queries. The first picture clears the
+// screen, the probe cell with it.
+void TtyHost::settleUtf8Probe() {
+  utf8Probed_ = true;
+  if (!decoder_.deviceAttributesReplied()) return;
+  awaitReply([this] { return decoder_.cursorPositionReplied().has_value(); });
+  const std::optional<CursorPosition> position = decoder_.cursorPositionReplied();
+  if (position && position->column - probeColumn > 1) painter_.paintAsciiOnly();
 }
 
 void TtyHost::enterScreen() {
   // Entered at the first drawing, so the old contents stay visible until then. The kitty
   // flags go on the alternate screen's own stack.
-  SignalsHeld held;
-  std::string bytes(enterAlternateScreen);
-  if (kittyProtocol_) bytes += pushKittyFlags;
-  send(bytes);
-  pushTerminalUndo(resetCursorAndAttributes);
-  pushTerminalUndo(leaveAlternateScreen);
-  if (kittyProtocol_) pushTerminalUndo(popKittyFlags);
-  screenEntered_ = true;
+  const bool probe = !utf8Probed_;
+  {
+    SignalsHeld held;
+    std::string bytes(esc::enterAlternateScreen);
+    if (kittyProtocol_) bytes += esc::pushKittyFlags;
+    if (probe) {
+      bytes += utf8Probe();
+      decoder_.awaitCursorPosition();
+    }
+    send(bytes);
+    pushTerminalUndo(cursorAndAttributesReset());
+    pushTerminalUndo(esc::leaveAlternateScreen);
+    if (kittyProtocol_) pushTerminalUndo(esc::popKittyFlags);
+    screenEntered_ = true;
+  }
+  if (probe) settleUtf8Probe();
   painter_.forget();
   requestShown_ = false;
 }
@@ -179,10 +240,11 @@ void TtyHost::takeTerminalBack() {
   // Raw mode again even if the terminal was not given back: a stop by SIGSTOP goes unseen, and
   // the shell may have put its own settings in place meanwhile.
   enterRawMode();
+  if (givenBack && kittyProtocol_) pushKeyboardFlags();
   if (givenBack && screenEntered_) enterScreen();
 }
 
-void TtyHost::ringBell() { send("\a"); }
+void TtyHost::ringBell() { send(esc::bell); }
 
 void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   // The wake-up byte is emptied here, after every wait, and not in present(): a picture, the
@@ -197,7 +259,8 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
 // Decodes everything the terminal has sent so far into pending_.
 void TtyHost::readAvailable() {
   char buffer[4096];
-  for (;;) {
+  // A flood waits in the terminal, not here: what is decoded and not yet taken stays bounded.
+  while (pending_.size() < maxPendingEvents) {
     pollfd input{inputFd_, POLLIN, 0};
     const int ready = ::poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;

@@ -4,6 +4,8 @@
 // out.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,11 @@ class TtyHost final : public Host {
 
  private:
   void enterRawMode();
-  void askForKittyProtocol();
+  void askTheTerminal();
+  void awaitReply(const std::function<bool()>& replied);
+  void pushKeyboardFlags();
+  std::string cursorAndAttributesReset() const;
+  void settleUtf8Probe();
   void enterScreen();
   bool handleNotices();
   void takeTerminalBack();
@@ -49,6 +55,8 @@ class TtyHost final : public Host {
   int wakeWrite_ = -1;
   termios original_{};
   bool kittyProtocol_ = false;
+  std::optional<int> cursorStyle_;  // as the terminal reported it at start
+  bool utf8Probed_ = false;
   bool screenEntered_ = false;
   bool requestShown_ = false;
   TerminalSize size_;

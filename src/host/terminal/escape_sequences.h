@@ -1,0 +1,86 @@
+// Every escape sequence the terminal host sends, written once, with what it does; the painter,
+// the size request and the host build their bytes from these alone.
+//
+//   Queries at start, answered in the order asked:
+//     ESC 7                     save the cursor, so that a terminal that prints the next query's
+//                               text can have it erased
+//     DCS $ q SP q ST           request the cursor style (DECRQSS for DECSCUSR);
+//                               reply DCS 1 $ r Ps SP q ST
+//     CSI ? u                   kitty keyboard protocol: request the flags; reply CSI ? flags u
+//     CSI c                     primary device attributes, which every terminal answers;
+//                               reply CSI ? ... c, the end of the waiting
+//     ESC 8, CSI n X            back to the saved cursor and erase n cells: the query's text, on
+//                               a terminal that gave no cursor style and may have printed it
+//   Screens and keyboard:
+//     CSI ? 1049 h / l          enter / leave the alternate screen
+//     CSI > 27 u / CSI < u      kitty keyboard protocol: push flags 1 + 2 + 8 + 16 (disambiguate,
+//                               event types, all keys as escape codes, associated text) / pop
+//                               them; each screen has its own stack
+//     CSI 6 n                   request the cursor position; reply CSI row ; column R. After a
+//                               probe character, it tells whether the terminal decodes UTF-8
+//   Drawing:
+//     CSI row ; column H        move the cursor
+//     CSI p ; ... m             select graphic rendition: 0 reset, 30-37 / 90-97 foreground,
+//                               40 black background, 5 blink, 7 reverse video
+//     CSI 2 J                   clear the screen
+//     CSI ? 25 l / h            hide / show the cursor
+//     CSI Ps SP q               cursor style: 0 the terminal's default, 1 blinking block,
+//                               3 blinking underline; at exit the style the terminal reported
+//     BEL                       the bell
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rt::esc {
+
+// ESC 7 and ESC 8, the ESC in octal: a hexadecimal escape would swallow the digit.
+inline constexpr std::string_view saveCursor = "\0337";
+inline constexpr std::string_view restoreCursor = "\0338";
+// The text between the introducer and the terminator is what a terminal that knows no device
+// control strings prints.
+inline constexpr std::string_view deviceControlString = "\x1bP";
+inline constexpr std::string_view stringTerminator = "\x1b\\";
+inline constexpr std::string_view cursorStyleQueryText = "$q q";
+inline constexpr std::string_view cursorStyleQuery = "\x1bP$q q\x1b\\";
+inline constexpr std::string_view kittyFlagsQuery = "\x1b[?u";
+inline constexpr std::string_view deviceAttributesQuery = "\x1b[c";
+inline constexpr std::string_view cursorPositionQuery = "\x1b[6n";
+
+inline constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
+inline constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
+inline constexpr std::string_view pushKittyFlags = "\x1b[>27u";
+inline constexpr std::string_view popKittyFlags = "\x1b[<u";
+
+inline constexpr std::string_view clearScreen = "\x1b[2J";
+inline constexpr std::string_view hideCursor = "\x1b[?25l";
+inline constexpr std::string_view showCursor = "\x1b[?25h";
+inline constexpr std::string_view bell = "\a";
+
+// DECSCUSR values.
+inline constexpr int defaultCursorStyle = 0;
+inline constexpr int blinkingBlockCursor = 1;
+inline constexpr int blinkingUnderlineCursor = 3;
+
+// SGR parameters.
+inline constexpr int resetRendition = 0;
+inline constexpr int blackBackground = 40;
+inline constexpr int blink = 5;
+inline constexpr int reverseVideo = 7;
+
+// CSI row ; column H
+std::string cursorPosition(int row, int column);
+// CSI p1 ; p2 ... m
+std::string graphicRendition(std::span<const int> parameters);
+std::string graphicRendition(std::initializer_list<int> parameters);
+// The SGR of a console colour: the PC palette on the terminal's 16 colours, always on a black
+// background, blink for 16..31; reverse video on request.
+std::string consoleColor(int color, bool reverse = false);
+// CSI Ps SP q
+std::string cursorStyle(int style);
+// CSI n X
+std::string eraseCharacters(int count);
+
+}  // namespace rt::esc

@@ -1,0 +1,68 @@
+#include "e2e/session_case.h"
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+namespace rt::e2e {
+
+namespace {
+
+std::string padded(const std::string& text, int columns) {
+  std::size_t cells = 0;
+  for (unsigned char byte : text) cells += (byte & 0xC0) != 0x80;
+  std::string row = text;
+  if (cells < static_cast<std::size_t>(columns)) row.append(columns - cells, ' ');
+  return row;
+}
+
+bool rowsShown(const ReactionSession& session, const std::vector<ExpectedRow>& rows) {
+  for (const ExpectedRow& row : rows) {
+    if (session.rowText(row.row) != padded(row.text, session.columns())) return false;
+    if (!row.colors.empty() && session.rowColors(row.row) != row.colors) return false;
+  }
+  return true;
+}
+
+void reportRows(const ReactionSession& session, const std::vector<ExpectedRow>& rows) {
+  for (const ExpectedRow& row : rows) {
+    EXPECT_EQ(session.rowText(row.row), padded(row.text, session.columns())) << "row " << row.row;
+    if (!row.colors.empty()) {
+      EXPECT_EQ(session.rowColors(row.row), row.colors) << "row " << row.row;
+    }
+  }
+}
+
+}  // namespace
+
+void runCase(const SessionCase& c, Options options) {
+  SCOPED_TRACE(c.name);
+  ReactionSession session(options);
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  for (std::size_t index = 0; index < c.steps.size(); ++index) {
+    SCOPED_TRACE("step " + std::to_string(index + 1));
+    const Step& step = c.steps[index];
+    if (!step.keys.empty()) session.send(step.keys);
+    if (step.signal != 0) kill(session.pid(), step.signal);
+    if (!session.waitFor([&] { return rowsShown(session, step.rows); }, 5s)) {
+      reportRows(session, step.rows);
+      FAIL() << session.screenText();
+    }
+    if (step.check) step.check(session);
+  }
+  if (!c.exitStatus) {
+    EXPECT_FALSE(session.hasExited());
+    return;
+  }
+  EXPECT_EQ(session.waitExit(5s), c.exitStatus);
+  expectTerminalPutBack(session);
+  if (c.afterExit) c.afterExit(session);
+}
+
+void expectTerminalPutBack(const ReactionSession& session) {
+  EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
+  EXPECT_FALSE(session.altScreenActive());
+  EXPECT_TRUE(session.cursorVisible());
+}
+
+}  // namespace rt::e2e

@@ -1,0 +1,84 @@
+// The real program behind the keys of terminals other than xterm: function keys type nothing at
+// the menu and are "another button" in Level 2, and with the kitty keyboard protocol an ESC that
+// comes alone waits for the rest of its sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/reaction_session.h"
+
+namespace rt::e2e {
+namespace {
+
+struct TerminalFunctionKeys {
+  const char* terminal;
+  std::vector<std::string> keys;  // F1 to F12 as the terminal sends them
+};
+
+const TerminalFunctionKeys linuxConsole = {
+    "linux",
+    {"\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+     "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"}};
+const TerminalFunctionKeys xterm = {
+    "xterm",
+    {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+     "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"}};
+
+TEST(TerminalKeysEndToEnd, FunctionKeysAtTheMenuTypeNothingAndOpenNothing) {
+  for (const TerminalFunctionKeys& terminal : {linuxConsole, xterm}) {
+    ReactionSession session;
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    const std::vector<std::string> menu = session.allRows();
+    const int bells = session.bellCount();
+    for (const std::string& key : terminal.keys) {
+      session.send(key);
+      session.waitFor([] { return false; }, 20ms);
+    }
+    session.waitFor([] { return false; }, 300ms);
+    EXPECT_EQ(session.allRows(), menu) << terminal.terminal << "\n" << session.screenText();
+    EXPECT_EQ(session.bellCount(), bells) << terminal.terminal;
+    // Nothing went into the line: what is typed now starts right after the prompt.
+    session.send("ok");
+    EXPECT_TRUE(session.waitForRow(5, menuText + "ok")) << terminal.terminal << "\n"
+                                                        << session.screenText();
+  }
+}
+
+TEST(TerminalKeysEndToEnd, F1AsTheLevel2ReactionIsAnotherButton) {
+  const std::string block = "\u2588";
+  const std::string anotherButton = "seconds, but you pressed another button. Press a key.";
+  for (const TerminalFunctionKeys& terminal : {linuxConsole, xterm}) {
+    ReactionSession session;
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    session.send("2\r");
+    const bool squareShown =
+        session.waitFor([&] { return session.screenText().find(block) != std::string::npos; }, 15s);
+    ASSERT_TRUE(squareShown) << terminal.terminal << "\n" << session.screenText();
+    session.waitFor([] { return false; }, 100ms);
+    session.send(terminal.keys[0]);
+    const bool reported = session.waitFor(
+        [&] {
+          const std::string row = session.rowText(20);
+          return row.starts_with("You reacted in ") && row.find(anotherButton) != std::string::npos;
+        },
+        5s);
+    EXPECT_TRUE(reported) << terminal.terminal << "\n" << session.screenText();
+    EXPECT_EQ(session.rowColors(20)[0], '4') << terminal.terminal;  // red, as for a wrong key
+    session.send(" ");
+    EXPECT_TRUE(session.waitForRow(5, menuText)) << terminal.terminal << "\n"
+                                                 << session.screenText();
+  }
+}
+
+TEST(TerminalKeysEndToEnd, WithTheKittyProtocolAnEscAloneWaitsForItsSequence) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send("\x1b");
+  session.waitFor([] { return false; }, 200ms);
+  session.send("[104;;104u");  // the rest of the report of the h key
+  EXPECT_TRUE(session.waitForRow(5, menuText + "h")) << session.screenText();
+}
+
+}  // namespace
+}  // namespace rt::e2e

@@ -1,0 +1,108 @@
+// The terminal's answers to the cursor style request and the cursor position request, among the
+// keys: taken as answers, never typed, and the keys around them kept.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "key_codes.h"
+#include "key_decoder.h"
+#include "pc_keys.h"
+
+namespace rt {
+namespace {
+
+struct Answers {
+  std::vector<std::string> keys;  // key names, "none" for a key-down that types nothing
+  std::optional<int> cursorStyle;
+  std::optional<CursorPosition> position;
+};
+
+// Decodes the reads with the answers awaited as the host awaits them.
+Answers decodeReads(const std::vector<std::string>& reads, bool styleAwaited,
+                    bool positionAwaited) {
+  KeyDecoder decoder;
+  decoder.awaitCursorStyle(styleAwaited);
+  if (positionAwaited) decoder.awaitCursorPosition();
+  std::vector<KeyEvent> events;
+  for (const std::string& read : reads) decoder.decode(read, events);
+  Answers answers;
+  for (const KeyEvent& event : events) {
+    answers.keys.push_back(keyName(event.keys));
+  }
+  answers.cursorStyle = decoder.cursorStyleReplied();
+  answers.position = decoder.cursorPositionReplied();
+  return answers;
+}
+
+const std::string altP = keyName(altCharacterKey('P'));
+const std::string shiftF3 = keyName(functionKey(3, Modifiers{true, false, false}));
+
+TEST(TerminalReplies, TheCursorStyleReportIsTakenAndNeverTyped) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    bool awaited;
+    std::vector<std::string> keys;
+    std::optional<int> style;
+  };
+  const Case cases[] = {
+      {"a steady bar", {"\x1bP1$r6 q\x1b\\"}, true, {}, 6},
+      {"the validity digit of the other convention", {"\x1bP0$r2 q\x1b\\"}, true, {}, 2},
+      {"a setting the terminal does not know", {"\x1bP0$r\x1b\\"}, true, {}, std::nullopt},
+      {"some other setting", {"\x1bP1$r0m\x1b\\"}, true, {}, std::nullopt},
+      {"not a number", {"\x1bP1$rx q\x1b\\"}, true, {}, std::nullopt},
+      {"between keys, after the style was awaited", {"a\x1bP1$r2 q\x1b\\b"}, false, {"a", "b"}, 2},
+      {"cut off in the introducer", {"\x1bP1", "$r4 q\x1b\\x"}, true, {"x"}, 4},
+      {"cut off before the terminator", {"\x1bP1$r4 q", "\x1b\\x"}, true, {"x"}, 4},
+      // Outside the start-up wait nothing holds a key back: these are Alt-P and typing.
+      {"Alt-P alone", {"\x1bP"}, false, {altP}, std::nullopt},
+      {"Alt-P and a digit", {"\x1bP1"}, false, {altP, "1"}, std::nullopt},
+      {"Alt-P and a letter, awaited or not", {"\x1bPx"}, true, {altP, "x"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Answers answers = decodeReads(c.reads, c.awaited, false);
+    EXPECT_EQ(answers.keys, c.keys) << c.name;
+    EXPECT_EQ(answers.cursorStyle, c.style) << c.name;
+  }
+}
+
+TEST(TerminalReplies, AnUnterminatedReportIsNoReportOnceLongerThanAnyKey) {
+  KeyDecoder decoder;
+  decoder.awaitCursorStyle(true);
+  std::vector<KeyEvent> events;
+  decoder.decode("\x1bP1$r" + std::string(300, 'z'), events);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().keys, "z");
+  EXPECT_EQ(decoder.cursorStyleReplied(), std::nullopt);
+}
+
+TEST(TerminalReplies, TheCursorPositionReportIsTakenAndNeverTyped) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool awaited;
+    std::vector<std::string> keys;
+    std::optional<CursorPosition> position;
+  };
+  const Case cases[] = {
+      {"one column on", "\x1b[2;2R", true, {}, CursorPosition{2, 2}},
+      {"two columns on", "\x1b[2;3R", true, {}, CursorPosition{2, 3}},
+      {"between keys", "a\x1b[2;3Rb", true, {"a", "b"}, CursorPosition{2, 3}},
+      // On row 1 the report reads like Shift-F3: a report only while one is awaited.
+      {"row 1 awaited", "\x1b[1;2R", true, {}, CursorPosition{1, 2}},
+      {"Shift-F3", "\x1b[1;2R", false, {shiftF3}, std::nullopt},
+      // A late report is dropped, not typed, and changes nothing.
+      {"late", "\x1b[2;3R", false, {}, std::nullopt},
+      {"only the first of two", "\x1b[2;2R\x1b[5;9R", true, {}, CursorPosition{2, 2}},
+  };
+  for (const Case& c : cases) {
+    const Answers answers = decodeReads({c.bytes}, false, c.awaited);
+    EXPECT_EQ(answers.keys, c.keys) << c.name;
+    EXPECT_EQ(answers.position, c.position) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace rt

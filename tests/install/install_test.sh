@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# `make install` and `make uninstall` as a person runs them, into a DESTDIR or a PREFIX of its
+# own: the stripped program and its manual page where they belong and nothing else, nothing left
+# after the uninstall, and no file in the tree owned by anyone but the tree's owner.
+#   install_test.sh SOURCE_DIR BUILD_DIR VERSION
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# Started by make through ctest: the outer make's job server is not this make's.
+unset MAKEFLAGS MAKELEVEL MFLAGS
+
+# One case: its name, the program and the page it must put under $root, the make variables.
+check_case() {
+  local name=$1 program=$2 page=$3
+  shift 3
+  if ! make -C "$source_dir" --no-print-directory BUILD_DIR="$build_dir" "$@" install \
+    >"$work/log" 2>&1; then
+    fail "$name: make install failed"
+    cat "$work/log"
+    return
+  fi
+  local found expected
+  found=$(cd "$root" && find . ! -type d | sort)
+  expected=$(printf '%s\n' "./$program" "./$page" | sort)
+  [ "$found" = "$expected" ] || fail "$name: installed '$found', not '$expected'"
+
+  if [ -x "$root/$program" ]; then
+    local first
+    first=$("$root/$program" --version | sed -n 1p)
+    [ "$first" = "reaction-test $version" ] || fail "$name: --version begins with '$first'"
+    readelf -S "$root/$program" | grep -q '\.symtab' && fail "$name: $program is not stripped"
+    [ "$(stat -c %u "$root/$program")" = "$(id -u)" ] || fail "$name: $program not owned by me"
+  fi
+  if [ -f "$root/$page" ]; then
+    grep -qE "^\.TH REACTION-TEST 6 [0-9]{4}-[0-9]{2}-[0-9]{2} \"reaction-test $version\"" \
+      "$root/$page" || fail "$name: the manual page's title line: $(head -n 1 "$root/$page")"
+    local section
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "LOG FILE" "EXIT STATUS" BUGS COPYRIGHT \
+      LICENSE "SEE ALSO"; do
+      grep -qx "\.SH $section" "$root/$page" || fail "$name: the manual page has no $section"
+    done
+  fi
+
+  if ! make -C "$source_dir" --no-print-directory BUILD_DIR="$build_dir" "$@" uninstall \
+    >"$work/log" 2>&1; then
+    fail "$name: make uninstall failed"
+    cat "$work/log"
+  fi
+  found=$(cd "$root" && find . ! -type d)
+  [ -z "$found" ] || fail "$name: left after make uninstall: $found"
+}
+
+check_case "PREFIX alone" opt/bin/reaction-test opt/share/man/man6/reaction-test.6 \
+  PREFIX="$root/opt"
+check_case "Debian's games folder" usr/games/reaction-test usr/share/man/man6/reaction-test.6 \
+  DESTDIR="$root" PREFIX=/usr BINDIR=/usr/games
+# Last, so that the build keeps the default install folders.
+check_case "DESTDIR" usr/local/bin/reaction-test usr/local/share/man/man6/reaction-test.6 \
+  DESTDIR="$root"
+
+mapfile -t foreign < <(find "$source_dir" ! -user "$(stat -c %u "$source_dir")")
+[ ${#foreign[@]} -eq 0 ] || fail "files in the tree owned by another user: ${foreign[*]:0:5}"
+
+[ "$failures" -eq 0 ]
