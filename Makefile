@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 PACKAGE_DIR ?= build-deb
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
@@ -25,7 +26,7 @@ PACKAGE_BUILD_OPTIONS = hardening=+all,-fortify
 FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 
 .PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
-        package-check format format-check clean
+        package-check format format-check clean windows windows-test
 
 all: build
 
@@ -58,7 +59,23 @@ test: deps format-check
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j 4
 	$(MAKE) --no-print-directory package-check
+	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory fuzz
+
+# The Windows program, cross-built with mingw-w64: $(WINDOWS_DIR)/reaction-test.exe, one
+# self-contained executable.
+windows: deps
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DREACTION_TESTS=OFF
+	cmake --build $(WINDOWS_DIR) --target reaction-test
+
+# The tests on Windows, under Wine: the unit tests cross-built, the console host and the real
+# program on Wine's console inside a pseudo-terminal.
+windows-test: deps
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DREACTION_TESTS=ON
+	cmake --build $(WINDOWS_DIR)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 4
 
 # The libFuzzer targets, built with clang in a configuration of their own.
 fuzz: deps
@@ -115,4 +132,4 @@ format-check: deps
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR)

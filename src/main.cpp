@@ -1,5 +1,5 @@
-// The entry point: checks the command line and the terminal, then runs the program on the
-// terminal host.
+// The entry point: checks the command line and the display, then runs the program on the host of
+// the platform: the Windows console on Windows, the terminal elsewhere.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,13 +12,22 @@
 #include "copyright.h"
 #include "program.h"
 #include "record_options.h"
+#if defined(_WIN32)
+#include "windows_host.h"
+#else
 #include "terminal_host.h"
+#endif
 #include "version.h"
 
 namespace {
 
+// The Windows program summarises a log but keeps none: the log's file handling is POSIX's.
 constexpr std::string_view helpText =
+#if defined(_WIN32)
+    "Usage: reaction-test [--help | --version | --stats FILE]\n"
+#else
     "Usage: reaction-test [--help | --version | --log FILE | --stats FILE]\n"
+#endif
     "A reaction-time tester for the text terminal (80 columns by 25 rows).\n"
     "At the menu, type 1, 2 or 3 and Enter to run a test level, H for help, Q to quit;\n"
     "Ctrl-C at the menu ends the program.\n"
@@ -27,7 +36,9 @@ constexpr std::string_view helpText =
     "  Level 3: press the key shown on the labelled button.\n"
     "Each reaction is reported in seconds, to the thousandth.\n"
     "Options: --help shows this text, --version the version.\n"
+#if !defined(_WIN32)
     "  --log FILE appends a line to FILE for every test, with the time to the microsecond;\n"
+#endif
     "  --stats FILE prints the summary of such a file, level by level.\n"
     "The manual page: man 6 reaction-test\n";
 
@@ -77,6 +88,18 @@ std::optional<int> answerArguments(int argc, char** argv) {
   return printAnswer(std::string_view(request) == "--help" ? helpText : versionText());
 }
 
+#if defined(_WIN32)
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs a console window on standard input and output\n";
+bool haveDisplay() { return rt::haveConsole(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeWindowsHost(); }
+#else
+constexpr std::string_view noDisplayText =
+    "reaction-test: needs an interactive terminal on standard input and output\n";
+bool haveDisplay() { return rt::haveTerminal(); }
+std::unique_ptr<rt::Host> makeHost() { return rt::makeTerminalHost(); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,16 +108,15 @@ int main(int argc, char** argv) {
   if (!record.logPath) {
     if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
   }
-  if (!rt::haveTerminal()) {
-    std::fputs("reaction-test: needs an interactive terminal on standard input and output\n",
-               stderr);
+  if (!haveDisplay()) {
+    std::fputs(noDisplayText.data(), stderr);
     return 1;
   }
-  // Static, so that it lives to the exit, which comes after the host has put the terminal back:
+  // Static, so that it lives to the exit, which comes after the host has put the display back:
   // what it has to say of lines it could not write then lands on the shell's screen.
   static std::unique_ptr<rt::TestRecorder> testLog;
   if (record.logPath && !(testLog = rt::openLog(*record.logPath))) return 2;
-  const std::unique_ptr<rt::Host> host = rt::makeTerminalHost();
+  const std::unique_ptr<rt::Host> host = makeHost();
   rt::Console console(*host);
   rt::Program program(console);
   program.setRecorder(testLog.get());

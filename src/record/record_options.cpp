@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "log_file.h"
 #include "stats_command.h"
+#if !defined(_WIN32)
+#include "log_file.h"
+#endif
 
 namespace rt {
 
@@ -22,9 +24,23 @@ RecordOptions answerRecordOptions(int argc, char** argv) {
     return {2, std::nullopt};
   }
   if (option == "--stats") return {printStats(argv[2]), std::nullopt};
+#if defined(_WIN32)
+  // The log's file handling is POSIX's: the Windows program summarises a log but keeps none.
+  std::fprintf(stderr, "reaction-test: --log is not available on Windows; '%s' was not touched\n",
+               argv[2]);
+  return {2, std::nullopt};
+#else
   return {std::nullopt, std::string(argv[2])};
+#endif
 }
 
-std::unique_ptr<TestRecorder> openLog(const std::string& path) { return LogFile::open(path); }
+std::unique_ptr<TestRecorder> openLog(const std::string& path) {
+#if defined(_WIN32)
+  (void)path;  // never asked for: --log is refused with the command line
+  return nullptr;
+#else
+  return LogFile::open(path);
+#endif
+}
 
 }  // namespace rt

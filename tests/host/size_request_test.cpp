@@ -1,5 +1,5 @@
 // What a terminal too small for the grid shows.
-#include "size_request.h"
+#include "size_request_bytes.h"
 
 #include <gtest/gtest.h>
 

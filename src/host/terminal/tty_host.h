@@ -15,7 +15,7 @@
 #include "host.h"
 #include "key_decoder.h"
 #include "screen_painter.h"
-#include "size_request.h"
+#include "size_request_bytes.h"
 
 namespace rt {
 

@@ -23,8 +23,9 @@ struct RecordOptions {
 RecordOptions answerRecordOptions(int argc, char** argv);
 
 // Opens the log to append to, writing its header when it is new. Nothing, with the reason on
-// standard error, when it cannot. At exit (after the host has put the terminal back, when held
-// until then) it says on standard error how many lines it could not write.
+// standard error, when it cannot (on Windows the program keeps no log: --log is refused). At exit
+// (after the host has put the terminal back, when held until then) it says on standard error how
+// many lines it could not write.
 std::unique_ptr<TestRecorder> openLog(const std::string& path);
 
 }  // namespace rt

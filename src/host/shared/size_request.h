@@ -1,5 +1,5 @@
-// What a terminal too small for the 80x25 grid shows instead: a short request, centred, to
-// enlarge it, with the size it has now.
+// What a display too small for the 80x25 grid shows instead: a short request, centred, to
+// enlarge it, with the size it has now. Both hosts show it, each in its own way.
 #pragma once
 
 #include <string>
@@ -18,7 +18,5 @@ bool holdsTheGrid(TerminalSize size);
 
 // The request's lines, wrapped at blanks to the terminal's width.
 std::vector<std::string> sizeRequestLines(TerminalSize size);
-// The bytes that clear the terminal and show the request in its middle, cursor hidden.
-std::string sizeRequest(TerminalSize size);
 
 }  // namespace rt

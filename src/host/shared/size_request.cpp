@@ -4,13 +4,10 @@
 #include <string_view>
 
 #include "cell_grid.h"
-#include "escape_sequences.h"
 
 namespace rt {
 
 namespace {
-
-constexpr int lightGrey = 7;
 
 // Greedy wrapping at blanks; a word longer than the width is cut.
 void wrapInto(std::string_view text, int width, std::vector<std::string>& lines) {
@@ -52,23 +49,6 @@ std::vector<std::string> sizeRequestLines(TerminalSize size) {
   wrapInto("Please enlarge the terminal to at least " + grid + ".", size.columns, lines);
   wrapInto("It is now " + now + ".", size.columns, lines);
   return lines;
-}
-
-std::string sizeRequest(TerminalSize size) {
-  std::vector<std::string> lines = sizeRequestLines(size);
-  const int rows = std::max(size.rows, 1);
-  if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
-  // Light grey on black, like the grid's own text.
-  std::string out(esc::hideCursor);
-  out += esc::consoleColor(lightGrey);
-  out += esc::clearScreen;
-  const int top = (rows - static_cast<int>(lines.size())) / 2 + 1;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int column = (size.columns - static_cast<int>(lines[i].size())) / 2 + 1;
-    out += esc::cursorPosition(top + static_cast<int>(i), std::max(column, 1));
-    out += lines[i];
-  }
-  return out;
 }
 
 }  // namespace rt

@@ -1,0 +1,267 @@
+#include "console_host.h"
+
+#include "windows_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "console_cells.h"
+#include "console_keys.h"
+#include "console_restore.h"
+
+namespace rt {
+
+namespace {
+
+// The decoder's own copies of the Win32 values, checked against the system's.
+static_assert(win32::rightAltPressed == RIGHT_ALT_PRESSED);
+static_assert(win32::leftAltPressed == LEFT_ALT_PRESSED);
+static_assert(win32::rightCtrlPressed == RIGHT_CTRL_PRESSED);
+static_assert(win32::leftCtrlPressed == LEFT_CTRL_PRESSED);
+static_assert(win32::shiftPressed == SHIFT_PRESSED);
+static_assert(win32::enhancedKey == ENHANCED_KEY);
+static_assert(win32::vkTab == VK_TAB && win32::vkShift == VK_SHIFT);
+static_assert(win32::vkControl == VK_CONTROL && win32::vkMenu == VK_MENU);
+static_assert(win32::vkCapital == VK_CAPITAL && win32::vkPrior == VK_PRIOR);
+static_assert(VK_NEXT == VK_PRIOR + 1 && VK_END == VK_PRIOR + 2 && VK_HOME == VK_PRIOR + 3);
+static_assert(VK_LEFT == VK_PRIOR + 4 && VK_UP == VK_PRIOR + 5 && VK_RIGHT == VK_PRIOR + 6);
+static_assert(VK_DOWN == VK_PRIOR + 7);
+static_assert(win32::vkSnapshot == VK_SNAPSHOT && win32::vkInsert == VK_INSERT);
+static_assert(win32::vkDelete == VK_DELETE && win32::vkF1 == VK_F1 && VK_F12 == VK_F1 + 11);
+static_assert(win32::vkNumLock == VK_NUMLOCK && win32::vkScroll == VK_SCROLL);
+static_assert(win32::vkLeftShift == VK_LSHIFT && win32::vkRightMenu == VK_RMENU);
+static_assert(win32::vkOemMinus == VK_OEM_MINUS);
+static_assert(sizeof(ConsoleCell) == sizeof(CHAR_INFO));
+
+// Keys only, no line editing or echo, no Ctrl-C signal, no mouse selection (which would freeze
+// the program's output); size changes are reported.
+constexpr DWORD inputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+
+TerminalSize windowSize(HANDLE screen) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(screen, &info)) return {};
+  return TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1,
+                      info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+// One write: the cells, `width` by `height`, at the buffer's top left row `top`.
+void writeCells(HANDLE screen, const std::vector<ConsoleCell>& cells, int width, int height,
+                int top) {
+  SMALL_RECT area{0, static_cast<SHORT>(top), static_cast<SHORT>(width - 1),
+                  static_cast<SHORT>(top + height - 1)};
+  WriteConsoleOutputW(screen, reinterpret_cast<const CHAR_INFO*>(cells.data()),
+                      COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)}, COORD{0, 0},
+                      &area);
+}
+
+// Rows (1-based) that differ between the two grids; {0, -1} when none does.
+std::pair<int, int> changedRows(const CellGrid& shown, const CellGrid& next) {
+  int first = 0;
+  int last = -1;
+  for (int row = 1; row <= screenRows; ++row) {
+    for (int column = 1; column <= screenColumns; ++column) {
+      if (shown.at(row, column) == next.at(row, column)) continue;
+      if (first == 0) first = row;
+      last = row;
+      break;
+    }
+  }
+  return {first, last};
+}
+
+}  // namespace
+
+bool haveConsole() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+}
+
+std::unique_ptr<Host> makeWindowsHost() {
+  return std::make_unique<ConsoleHost>(GetStdHandle(STD_INPUT_HANDLE),
+                                       GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+ConsoleHost::ConsoleHost(HANDLE input, HANDLE output) : input_(input), userScreen_(output) {
+  QueryPerformanceFrequency(&frequency_);
+  wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  rememberConsole(input_, userScreen_, wake_);
+  SetConsoleMode(input_, inputMode);
+  ownScreen_ =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+}
+
+ConsoleHost::~ConsoleHost() {
+  forgetConsole();
+  if (ownScreen_ != INVALID_HANDLE_VALUE) CloseHandle(ownScreen_);
+  if (wake_ != nullptr) CloseHandle(wake_);
+}
+
+void ConsoleHost::enterScreen() {
+  // Entered at the first drawing, so the user's screen stays visible until then.
+  screenEntered_ = true;
+  if (!noteOwnScreenShown()) return;
+  SetConsoleActiveScreenBuffer(ownScreen_);
+  // A close or logoff may have given the console back meanwhile, from the handler's thread.
+  if (consoleGivenBack()) SetConsoleActiveScreenBuffer(userScreen_);
+  fitToWindow();
+}
+
+// The buffer as large as the window, so that nothing scrolls past the grid.
+void ConsoleHost::fitToWindow() {
+  size_ = windowSize(ownScreen_);
+  if (size_.rows > 0 && size_.columns > 0) {
+    SetConsoleScreenBufferSize(
+        ownScreen_, COORD{static_cast<SHORT>(size_.columns), static_cast<SHORT>(size_.rows)});
+    size_ = windowSize(ownScreen_);
+  }
+  shownKnown_ = false;
+  requestShown_ = false;
+}
+
+void ConsoleHost::present(const CellGrid& cells, const CursorState& cursor) {
+  lastCells_ = cells;
+  lastCursor_ = cursor;
+  if (!screenEntered_) enterScreen();
+  paint();
+}
+
+// Writes the changed rows, all of the window when its picture is unknown, or the request to
+// enlarge a window too small for the grid.
+void ConsoleHost::paint() {
+  if (!holdsTheGrid(size_)) {
+    if (!requestShown_) {
+      writeCells(ownScreen_, sizeRequestCells(size_), size_.columns, size_.rows, 0);
+      CONSOLE_CURSOR_INFO hidden{static_cast<DWORD>(cursorHeightPercent(CursorShape::Underline)),
+                                 FALSE};
+      SetConsoleCursorInfo(ownScreen_, &hidden);
+    }
+    requestShown_ = true;
+    shownKnown_ = false;
+    return;
+  }
+  if (!shownKnown_) {
+    paintWhole();
+  } else if (const auto [first, last] = changedRows(shownCells_, lastCells_); first != 0) {
+    writeCells(ownScreen_, gridCells(lastCells_, first, last), screenColumns, last - first + 1,
+               first - 1);
+  }
+  shownCells_ = lastCells_;
+  paintCursor();
+  shownKnown_ = true;
+}
+
+// The grid at the window's top left, blanks in the rest of a larger window: one write.
+void ConsoleHost::paintWhole() {
+  const int width = std::max(size_.columns, screenColumns);
+  const int height = std::max(size_.rows, screenRows);
+  std::vector<ConsoleCell> window(static_cast<std::size_t>(width * height));
+  const std::vector<ConsoleCell> grid = gridCells(lastCells_, 1, screenRows);
+  for (int row = 0; row < screenRows; ++row) {
+    std::copy_n(grid.begin() + row * screenColumns, screenColumns, window.begin() + row * width);
+  }
+  writeCells(ownScreen_, window, width, height, 0);
+}
+
+void ConsoleHost::paintCursor() {
+  const CursorState& cursor = lastCursor_;
+  if (!shownKnown_ || cursor.visible != shownCursor_.visible ||
+      cursor.shape != shownCursor_.shape) {
+    CONSOLE_CURSOR_INFO info{static_cast<DWORD>(cursorHeightPercent(cursor.shape)),
+                             cursor.visible ? TRUE : FALSE};
+    SetConsoleCursorInfo(ownScreen_, &info);
+  }
+  // Column 81, past the end of a full row, shows on the row's last cell.
+  if (cursor.visible && (!shownKnown_ || !shownCursor_.visible || cursor.row != shownCursor_.row ||
+                         cursor.column != shownCursor_.column)) {
+    SetConsoleCursorPosition(ownScreen_, COORD{static_cast<SHORT>(std::min(cursor.column, 80) - 1),
+                                               static_cast<SHORT>(cursor.row - 1)});
+  }
+  shownCursor_ = cursor;
+}
+
+void ConsoleHost::ringBell() {
+  // BEL is a control character of the console itself: its processed output rings it.
+  const wchar_t bell = L'\a';
+  DWORD written = 0;
+  WriteConsoleW(screenEntered_ ? ownScreen_ : userScreen_, &bell, 1, &written, nullptr);
+}
+
+void ConsoleHost::takeInput(std::vector<KeyEvent>& events) {
+  readRecords();
+  if (takeBreakNote()) pending_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
+  if (resized_) {
+    resized_ = false;
+    if (screenEntered_) {
+      fitToWindow();
+      paint();
+    }
+  }
+  for (KeyEvent& event : pending_) events.push_back(std::move(event));
+  pending_.clear();
+}
+
+// Decodes every record the console holds into pending_, without waiting.
+void ConsoleHost::readRecords() {
+  INPUT_RECORD records[64];
+  for (;;) {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return;
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input_, records, std::min<DWORD>(waiting, 64), &count) || count == 0) {
+      return;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+      const INPUT_RECORD& record = records[i];
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
+      if (record.EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+      decodeKeyRecord(
+          ConsoleKeyRecord{key.bKeyDown != FALSE, key.wRepeatCount, key.wVirtualKeyCode,
+                           key.wVirtualScanCode, static_cast<char16_t>(key.uChar.UnicodeChar),
+                           key.dwControlKeyState},
+          pending_);
+    }
+  }
+}
+
+void ConsoleHost::waitForInput(std::optional<MonoMicros> deadline) {
+  if (!pending_.empty()) return;
+  DWORD timeout = INFINITE;
+  if (deadline) {
+    // Rounded up: a wait that ended before the deadline would only be started again.
+    const MonoMicros left = std::max<MonoMicros>(0, *deadline - monotonicNow());
+    timeout = static_cast<DWORD>(std::min<MonoMicros>((left + 999) / 1000, INFINITE - 1));
+  }
+  const HANDLE waitOn[] = {input_, wake_};
+  WaitForMultipleObjects(2, waitOn, FALSE, timeout);
+}
+
+MonoMicros ConsoleHost::monotonicNow() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  const std::int64_t ticks = now.QuadPart;
+  const std::int64_t perSecond = frequency_.QuadPart;
+  // Split, so that the product cannot overflow however long the machine has been running.
+  return ticks / perSecond * 1'000'000 + ticks % perSecond * 1'000'000 / perSecond;
+}
+
+TimeOfDay ConsoleHost::timeOfDay() {
+  // The precise system time: GetLocalTime advances only at the system timer's interrupt (about
+  // every 16 ms), which would put every reaction time on that step instead of the hundredth.
+  FILETIME utc{};
+  GetSystemTimePreciseAsFileTime(&utc);
+  SYSTEMTIME utcTime{};
+  SYSTEMTIME local{};
+  FileTimeToSystemTime(&utc, &utcTime);
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local)) local = utcTime;
+  return TimeOfDay{local.wHour, local.wMinute, local.wSecond, local.wMilliseconds / 10};
+}
+
+void ConsoleHost::endProcess(int status) {
+  restoreConsole();
+  std::exit(status);
+}
+
+}  // namespace rt

@@ -1,0 +1,126 @@
+#include "console_keys.h"
+
+#include <algorithm>
+#include <string>
+
+#include "key_codes.h"
+#include "pc_keys.h"
+
+namespace rt {
+
+namespace {
+
+// Physical scan codes of the digit row, keys 1 to = (Alt with them gives 120 to 131).
+constexpr int digitRowFirst = 0x02;
+constexpr int digitRowLast = 0x0D;
+
+Modifiers modifiersOf(std::uint32_t state) {
+  return Modifiers{(state & win32::shiftPressed) != 0,
+                   (state & (win32::leftAltPressed | win32::rightAltPressed)) != 0,
+                   (state & (win32::leftCtrlPressed | win32::rightCtrlPressed)) != 0};
+}
+
+bool isModifierOrLock(std::uint16_t vk) {
+  return vk == win32::vkShift || vk == win32::vkControl || vk == win32::vkMenu ||
+         vk == win32::vkCapital || vk == win32::vkNumLock || vk == win32::vkScroll ||
+         (vk >= win32::vkLeftShift && vk <= win32::vkRightMenu);
+}
+
+bool inRange(int scan, ScanCode first, int count) {
+  const int start = static_cast<int>(first);
+  return scan >= start && scan < start + count;
+}
+
+// The keys' virtual-key codes from PgUp on: PgUp, PgDn, End, Home, Left, Up, Right, Down.
+std::string navigationKeyOf(std::uint16_t vk, Modifiers modifiers) {
+  static constexpr NavigationKey fromPageUp[] = {
+      NavigationKey::PageUp, NavigationKey::PageDown, NavigationKey::End,   NavigationKey::Home,
+      NavigationKey::Left,   NavigationKey::Up,       NavigationKey::Right, NavigationKey::Down,
+  };
+  if (vk >= win32::vkPrior && vk < win32::vkPrior + 8) {
+    return navigationKey(fromPageUp[vk - win32::vkPrior], modifiers);
+  }
+  return navigationKey(vk == win32::vkInsert ? NavigationKey::Insert : NavigationKey::Delete,
+                       modifiers);
+}
+
+bool isNavigationKey(std::uint16_t vk) {
+  return (vk >= win32::vkPrior && vk < win32::vkPrior + 8) || vk == win32::vkInsert ||
+         vk == win32::vkDelete;
+}
+
+// The unshifted character of a letter or digit key, from its virtual-key code (which is the
+// character's own code), for input that comes without a scan code or a character.
+char keyCharacter(std::uint16_t vk) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 'a');
+  if (vk >= '0' && vk <= '9') return static_cast<char>(vk);
+  if (vk == win32::vkOemMinus) return '-';
+  return 0;
+}
+
+// Alt with a letter gives the letter key's own scan code, as the PC keyboard does: the physical
+// key counts, whatever the layout prints on it.
+std::string altKey(const ConsoleKeyRecord& record) {
+  const int scan = record.scanCode;
+  if (inRange(scan, ScanCode::altQ, 10) || inRange(scan, ScanCode::altA, 9) ||
+      inRange(scan, ScanCode::altZ, 7)) {
+    return extendedKey(static_cast<ScanCode>(scan));
+  }
+  if (scan >= digitRowFirst && scan <= digitRowLast) {
+    return extendedKey(scanCodePlus(ScanCode::alt1, scan - digitRowFirst));
+  }
+  if (record.character == u' ') return altCharacterKey(' ');
+  const char character = keyCharacter(record.virtualKey);
+  return character != 0 ? altCharacterKey(character) : std::string{};
+}
+
+std::string characterString(char16_t character) {
+  // Control codes (Ctrl with a letter, Enter, Esc, Tab, Backspace) and Ctrl-Backspace's 127 are
+  // their own key strings; a lone half of a surrogate pair has no place in code page 437.
+  if (character < 32 || character == keycode::ctrlBackspace) {
+    return std::string(1, static_cast<char>(character));
+  }
+  if (character >= 0xD800 && character <= 0xDFFF) return {};
+  return characterKey(character);
+}
+
+std::string keyString(const ConsoleKeyRecord& record) {
+  const std::uint16_t vk = record.virtualKey;
+  const Modifiers modifiers = modifiersOf(record.controlKeyState);
+  if (isModifierOrLock(vk)) return {};
+  if (vk >= win32::vkF1 && vk < win32::vkF1 + 12)
+    return functionKey(vk - win32::vkF1 + 1, modifiers);
+  if (isNavigationKey(vk)) return navigationKeyOf(vk, modifiers);
+  if (vk == win32::vkTab && modifiers.shift && !modifiers.ctrl && !modifiers.alt) {
+    return keys::shiftTab;
+  }
+  if (vk == win32::vkSnapshot) {
+    return modifiers.ctrl ? extendedKey(ScanCode::ctrlPrintScreen) : std::string{};
+  }
+  // Right Alt with left Ctrl is AltGr, which types characters on many layouts.
+  if (modifiers.alt && !modifiers.ctrl) return altKey(record);
+  if (record.character != 0) return characterString(record.character);
+  if (modifiers.ctrl && !modifiers.alt) {
+    const char character = keyCharacter(vk);
+    if (character != 0) return ctrlCharacterKey(static_cast<char32_t>(character));
+  }
+  return {};
+}
+
+}  // namespace
+
+void decodeKeyRecord(const ConsoleKeyRecord& record, std::vector<KeyEvent>& events) {
+  if (!record.keyDown) {
+    // A character composed with Alt and the numeric keypad arrives as Alt goes up.
+    if (record.virtualKey == win32::vkMenu && record.character != 0) {
+      events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, characterString(record.character)});
+    }
+    return;
+  }
+  const std::string keys = keyString(record);
+  for (int i = 0; i < std::max<int>(record.repeatCount, 1); ++i) {
+    events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, keys});
+  }
+}
+
+}  // namespace rt

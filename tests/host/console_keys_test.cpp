@@ -1,0 +1,202 @@
+// The Windows console's key records to the PC keyboard's key-downs and key strings.
+#include "console_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_codes.h"
+
+namespace rt {
+namespace {
+
+using namespace win32;
+
+std::string ext(ScanCode scan) { return extendedKey(scan); }
+std::string ext(int scan) { return extendedKey(static_cast<ScanCode>(scan)); }
+
+constexpr std::uint32_t leftCtrl = leftCtrlPressed;
+constexpr std::uint32_t leftAlt = leftAltPressed;
+constexpr std::uint32_t shift = shiftPressed;
+constexpr std::uint32_t enhanced = enhancedKey;
+constexpr std::uint32_t altGr = rightAltPressed | leftCtrlPressed;
+
+ConsoleKeyRecord down(std::uint16_t vk, std::uint16_t scan, char16_t character,
+                      std::uint32_t state = 0) {
+  return ConsoleKeyRecord{true, 1, vk, scan, character, state};
+}
+
+// The key names of the key-downs a record gives, "none" for one that types nothing.
+std::vector<std::string> decoded(const ConsoleKeyRecord& record) {
+  std::vector<KeyEvent> events;
+  decodeKeyRecord(record, events);
+  std::vector<std::string> names;
+  for (const KeyEvent& event : events) {
+    names.push_back(event.kind == KeyEvent::Kind::Break ? "<break>" : keyName(event.keys));
+  }
+  return names;
+}
+
+std::vector<std::string> named(const std::vector<std::string>& keyStrings) {
+  std::vector<std::string> names;
+  for (const std::string& keys : keyStrings) names.push_back(keyName(keys));
+  return names;
+}
+
+struct Case {
+  const char* name;
+  ConsoleKeyRecord record;
+  std::vector<std::string> keys;  // the key string of each key-down, "" for none
+};
+
+template <std::size_t N>
+void check(const Case (&cases)[N]) {
+  for (const Case& c : cases) EXPECT_EQ(decoded(c.record), named(c.keys)) << c.name;
+}
+
+TEST(ConsoleKeys, CharacterKeysAreTheirCharacters) {
+  const Case cases[] = {
+      {"a", down('A', 0x1E, u'a'), {"a"}},
+      {"Shift-A", down('A', 0x1E, u'A', shift), {"A"}},
+      {"digit 7", down('7', 0x08, u'7'), {"7"}},
+      {"keypad 7 with Num Lock", down(0x67, 0x47, u'7'), {"7"}},
+      {"space", down(' ', 0x39, u' '), {" "}},
+      {"Enter", down(0x0D, 0x1C, u'\r'), {keys::enter}},
+      {"keypad Enter", down(0x0D, 0x1C, u'\r', enhanced), {keys::enter}},
+      {"Esc", down(0x1B, 0x01, 0x1B), {keys::escape}},
+      {"Backspace", down(0x08, 0x0E, 0x08), {keys::backspace}},
+      {"Tab", down(vkTab, 0x0F, u'\t'), {keys::tab}},
+      {"Ctrl-C is a key", down('C', 0x2E, 0x03, leftCtrl), {keys::ctrlC}},
+      {"Ctrl-A", down('A', 0x1E, 0x01, leftCtrl), {std::string(1, keycode::ctrl('A'))}},
+      {"Ctrl-Enter", down(0x0D, 0x1C, u'\n', leftCtrl), {std::string(1, keycode::ctrlEnter)}},
+      {"Ctrl-[", down(0xDB, 0x1A, 0x1B, leftCtrl), {keys::escape}},
+      {"Ctrl-Backspace",
+       down(0x08, 0x0E, 0x7F, leftCtrl),
+       {std::string(1, keycode::ctrlBackspace)}},
+      {"AltGr-Q types @ on a German layout", down('Q', 0x10, u'@', altGr), {"@"}},
+  };
+  check(cases);
+}
+
+TEST(ConsoleKeys, CharactersAboveAsciiAreCodePage437OrTypeNothing) {
+  const Case cases[] = {
+      {"e acute", down(0x32, 0x03, u'\u00E9'), {"\x82"}},
+      {"u umlaut", down(0xBA, 0x1A, u'\u00FC'), {"\x81"}},
+      {"sharp s from an input method", down(0xE7, 0, u'\u00DF'), {"\xE1"}},
+      {"Greek alpha", down(0, 0, u'\u03B1'), {"\xE0"}},
+      {"euro sign: no place in code page 437", down(0x45, 0x12, u'\u20AC', altGr), {""}},
+      {"half of a surrogate pair", down(0xE7, 0, 0xD83D), {""}},
+  };
+  check(cases);
+}
+
+TEST(ConsoleKeys, ExtendedKeysAreCodeZeroAndTheirScanCode) {
+  const Case cases[] = {
+      {"F1", down(vkF1, 0x3B, 0), {keys::f1}},
+      {"F10", down(vkF1 + 9, 0x44, 0), {ext(ScanCode::f10)}},
+      {"F11", down(vkF1 + 10, 0x57, 0), {ext(ScanCode::f11)}},
+      {"F12", down(vkF1 + 11, 0x58, 0), {ext(ScanCode::f12)}},
+      {"Shift-F1", down(vkF1, 0x3B, 0, shift), {ext(84)}},
+      {"Ctrl-F1", down(vkF1, 0x3B, 0, leftCtrl), {ext(94)}},
+      {"Alt-F1", down(vkF1, 0x3B, 0, leftAlt), {ext(104)}},
+      {"Alt-F10", down(vkF1 + 9, 0x44, 0, leftAlt), {ext(113)}},
+      {"Shift-F12", down(vkF1 + 11, 0x58, 0, shift), {ext(ScanCode::shiftF12)}},
+      {"Alt-F12", down(vkF1 + 11, 0x58, 0, leftAlt), {ext(ScanCode::altF12)}},
+      {"Up", down(0x26, 0x48, 0, enhanced), {keys::up}},
+      {"Down", down(0x28, 0x50, 0, enhanced), {keys::down}},
+      {"Left", down(0x25, 0x4B, 0, enhanced), {keys::left}},
+      {"Right", down(0x27, 0x4D, 0, enhanced), {keys::right}},
+      {"keypad 8 without Num Lock is Up", down(0x26, 0x48, 0), {keys::up}},
+      {"Shift-Up is Up", down(0x26, 0x48, 0, shift | enhanced), {keys::up}},
+      {"Home", down(0x24, 0x47, 0, enhanced), {keys::home}},
+      {"End", down(0x23, 0x4F, 0, enhanced), {keys::end}},
+      {"PgUp", down(0x21, 0x49, 0, enhanced), {keys::pageUp}},
+      {"PgDn", down(0x22, 0x51, 0, enhanced), {keys::pageDown}},
+      {"Ins", down(vkInsert, 0x52, 0, enhanced), {keys::insert}},
+      {"Del", down(vkDelete, 0x53, 0, enhanced), {keys::del}},
+      {"Ctrl-Left", down(0x25, 0x4B, 0, leftCtrl | enhanced), {ext(115)}},
+      {"Ctrl-Right", down(0x27, 0x4D, 0, leftCtrl | enhanced), {ext(116)}},
+      {"Ctrl-End", down(0x23, 0x4F, 0, leftCtrl | enhanced), {ext(117)}},
+      {"Ctrl-PgDn", down(0x22, 0x51, 0, leftCtrl | enhanced), {ext(118)}},
+      {"Ctrl-Home", down(0x24, 0x47, 0, leftCtrl | enhanced), {ext(119)}},
+      {"Ctrl-PgUp", down(0x21, 0x49, 0, leftCtrl | enhanced), {ext(132)}},
+      {"Ctrl-Up is dropped", down(0x26, 0x48, 0, leftCtrl | enhanced), {""}},
+      {"Shift-Tab", down(vkTab, 0x0F, u'\t', shift), {keys::shiftTab}},
+      {"Ctrl-PrtSc", down(vkSnapshot, 0x37, 0, leftCtrl | enhanced), {ext(114)}},
+      {"Ctrl-2", down('2', 0x03, 0, leftCtrl), {keys::ctrl2}},
+      {"Ctrl-6", down('6', 0x07, 0, leftCtrl), {std::string(1, keycode::ctrl('^'))}},
+      {"Ctrl-minus", down(vkOemMinus, 0x0C, 0, leftCtrl), {std::string(1, keycode::ctrl('_'))}},
+  };
+  check(cases);
+}
+
+TEST(ConsoleKeys, AltWithALetterOrDigitGivesTheKeysScanCode) {
+  const Case cases[] = {
+      {"Alt-Q", down('Q', 0x10, u'q', leftAlt), {ext(16)}},
+      {"Alt-P", down('P', 0x19, u'p', leftAlt), {ext(25)}},
+      {"Alt-A", down('A', 0x1E, u'a', leftAlt), {ext(30)}},
+      {"Alt-L", down('L', 0x26, u'l', leftAlt), {ext(38)}},
+      {"Alt-Z", down('Z', 0x2C, u'z', leftAlt), {ext(44)}},
+      {"Alt-M", down('M', 0x32, u'm', leftAlt), {ext(50)}},
+      {"Alt-Shift-Q", down('Q', 0x10, u'Q', leftAlt | shift), {ext(16)}},
+      {"the physical key counts: A at the place of Q", down('A', 0x10, u'a', leftAlt), {ext(16)}},
+      {"no scan code: the letter counts", down('Q', 0, u'q', leftAlt), {ext(16)}},
+      {"Alt-1", down('1', 0x02, u'1', leftAlt), {ext(120)}},
+      {"Alt-0", down('0', 0x0B, u'0', leftAlt), {ext(129)}},
+      {"Alt-minus", down(vkOemMinus, 0x0C, u'-', leftAlt), {ext(130)}},
+      {"Alt-equals", down(0xBB, 0x0D, u'=', leftAlt), {ext(131)}},
+      {"Alt-space stays a blank", down(' ', 0x39, u' ', leftAlt), {" "}},
+      {"Alt-Enter is dropped", down(0x0D, 0x1C, u'\r', leftAlt), {""}},
+      {"Alt-Backspace is dropped", down(0x08, 0x0E, 0x08, leftAlt), {""}},
+      {"Alt-Up is dropped", down(0x26, 0x48, 0, leftAlt | enhanced), {""}},
+  };
+  check(cases);
+}
+
+TEST(ConsoleKeys, AModifierOrLockKeyAloneIsAKeyDownThatTypesNothing) {
+  const Case cases[] = {
+      {"left Shift", down(vkShift, 0x2A, 0, shift), {""}},
+      {"right Shift", down(vkShift, 0x36, 0, shift), {""}},
+      {"Ctrl", down(vkControl, 0x1D, 0, leftCtrl), {""}},
+      {"right Ctrl", down(vkControl, 0x1D, 0, rightCtrlPressed | enhanced), {""}},
+      {"Alt", down(vkMenu, 0x38, 0, leftAlt), {""}},
+      {"AltGr", down(vkMenu, 0x38, 0, altGr | enhanced), {""}},
+      {"Caps Lock", down(vkCapital, 0x3A, 0), {""}},
+      {"Num Lock", down(vkNumLock, 0x45, 0, enhanced), {""}},
+      {"Scroll Lock", down(vkScroll, 0x46, 0), {""}},
+      {"left Shift by its own code", down(vkLeftShift, 0x2A, 0, shift), {""}},
+      {"a Windows key", down(0x5B, 0x5B, 0, enhanced), {""}},
+  };
+  check(cases);
+}
+
+TEST(ConsoleKeys, AKeyUpCountsForNothingAndARepeatIsThatManyKeyDowns) {
+  ConsoleKeyRecord up = down('A', 0x1E, u'a');
+  up.keyDown = false;
+  ConsoleKeyRecord shiftUp = down(vkShift, 0x2A, 0);
+  shiftUp.keyDown = false;
+  ConsoleKeyRecord held = down('X', 0x2D, u'x');
+  held.repeatCount = 3;
+  ConsoleKeyRecord noCount = down('X', 0x2D, u'x');
+  noCount.repeatCount = 0;
+  ConsoleKeyRecord f1Held = down(vkF1, 0x3B, 0);
+  f1Held.repeatCount = 2;
+  ConsoleKeyRecord shiftHeld = down(vkShift, 0x2A, 0, shift);
+  shiftHeld.repeatCount = 2;
+  // Alt and the numeric keypad: the character comes as Alt goes up.
+  ConsoleKeyRecord altUp{false, 1, vkMenu, 0x38, u'\u00E9', 0};
+  const Case cases[] = {
+      {"key-up of a", up, {}},
+      {"key-up of Shift", shiftUp, {}},
+      {"x held: three key-downs", held, {"x", "x", "x"}},
+      {"no repeat count: one key-down", noCount, {"x"}},
+      {"F1 held", f1Held, {keys::f1, keys::f1}},
+      {"Shift held", shiftHeld, {"", ""}},
+      {"Alt up after Alt-0233", altUp, {"\x82"}},
+  };
+  check(cases);
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,254 @@
+// The real reaction-test.exe on the console (Wine's, inside a pseudo-terminal), driven with key
+// records as a person at the keyboard: the banner, the menu, a Level 1 run, the farewell, the
+// break, and the console as it was after each way out; the command line's answers, a log's
+// summary among them.
+#include <gtest/gtest.h>
+
+#include "support/known_rows.h"
+#include "test_console.h"
+
+namespace rt {
+namespace {
+
+using namespace wintest;
+using namespace std::chrono_literals;
+
+constexpr auto screenTime = 15s;  // ample for any pause that a Shift press does not end
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    FlushConsoleInputBuffer(console.input());
+    before = console.state();
+  }
+  void TearDown() override { console.giveBack(before); }
+
+  // Presses the left Shift key until the condition holds: every pause ends at it, and it types
+  // nothing.
+  bool pressShiftUntil(const std::function<bool()>& condition) {
+    return console.waitFor(condition, screenTime, [&] { console.put(leftShiftTap()); });
+  }
+  bool pressShiftUntilRow(int row, const std::string& text) {
+    return pressShiftUntil([&] { return console.rowText(row) == text; });
+  }
+  void expectMenuAfterBanner() {
+    ASSERT_TRUE(pressShiftUntilRow(5, test::menuRow)) << console.screenText();
+    EXPECT_EQ(console.rowText(2), test::bannerRow2);
+    EXPECT_EQ(console.rowColors(2), steadyColors(test::bannerColors2));
+    EXPECT_EQ(console.rowColors(5), steadyColors(test::menuColors));
+  }
+  // Presses the key until the program ends: a key that comes before the program has emptied its
+  // buffer for the last wait is dropped.
+  void pressUntilEnded(ChildProgram& program, const std::vector<INPUT_RECORD>& key) {
+    console.waitFor([&] { return program.waitExit(0ms).has_value(); }, screenTime,
+                    [&] { console.put(key); });
+  }
+  // The program is over: its status, and the console as it was before it started.
+  void expectEndedAndConsoleBack(ChildProgram& program) {
+    const std::optional<DWORD> status = program.waitExit(screenTime);
+    ASSERT_TRUE(status.has_value()) << "the program did not end\n" << console.screenText();
+    EXPECT_EQ(*status, 0u);
+    EXPECT_TRUE(console.showsUserScreen()) << "the user's screen is not back";
+    EXPECT_EQ(console.state(), before)
+        << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+  }
+
+  TestConsole console;
+  ConsoleState before;
+};
+
+TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(
+      pressShiftUntilRow(1, test::rowWith(35, "VORNEXSOFT                          v24.02.98")))
+      << console.screenText();
+  expectMenuAfterBanner();
+  EXPECT_EQ(console.rowColors(1).substr(34, 10), "2222221111");
+
+  console.put(typed("1\r"));
+  // The pause ends at a Shift press, which the reaction does not take: the square comes.
+  int stimulusRow = 0;
+  ASSERT_TRUE(pressShiftUntil([&] {
+    for (int row = 1; row <= 20; ++row) {
+      if (console.rowText(row).find("\u2588\u2588") != std::string::npos) stimulusRow = row;
+    }
+    return stimulusRow != 0;
+  })) << console.screenText();
+  // A person's reaction, not one within the clock step the square came in (that is cheating).
+  Sleep(150);
+  console.put(typed("x"));
+  ASSERT_TRUE(console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
+                              screenTime))
+      << console.screenText();
+  EXPECT_TRUE(console.rowText(20).find(" seconds. Press a key") != std::string::npos)
+      << console.rowText(20);
+  EXPECT_EQ(console.rowColors(20).substr(0, 14), std::string(3, '4') + '.' + "4444444.44");
+
+  console.put(typed("x"));
+  expectMenuAfterBanner();
+  console.put(typed("q\r"));
+  ASSERT_TRUE(pressShiftUntilRow(9, test::rowWith(15,
+                                                  "VORNEXSOFT has given the world this "
+                                                  "wonderful gift.")))
+      << console.screenText();
+  EXPECT_EQ(console.rowText(25), test::rowWith(40, "https://www.vornexsoft.example/products/"));
+  console.put(typed("x"));
+  console.waitFor([&] { return program.waitExit(0ms).has_value(); }, screenTime,
+                  [&] { console.put(leftShiftTap()); });
+  expectEndedAndConsoleBack(program);
+}
+
+TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started());
+  expectMenuAfterBanner();
+  console.put(typed("2\r"));
+  ASSERT_TRUE(console.waitForRow(5, test::blankRow, screenTime)) << console.screenText();
+  // One Shift press well inside the pause (which starts right after the clearing) ends it; one
+  // more, once the square shows, stops the clock. Neither types anything.
+  Sleep(300);
+  console.put(leftShiftTap());
+  const auto squareShown = [&] {
+    for (int row = 1; row <= 20; ++row) {
+      if (console.rowText(row).find("\u2588\u2588") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(console.waitFor(squareShown, screenTime)) << console.screenText();
+  Sleep(300);
+  console.put(leftShiftTap());
+  ASSERT_TRUE(console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
+                              screenTime))
+      << console.screenText();
+  const std::string report = console.rowText(20);
+  EXPECT_EQ(report.substr(0, report.find_last_not_of(' ') + 1).substr(report.find(" seconds")),
+            " seconds, but you pressed another button. Press a key.")
+      << report;
+  console.put(typed("x"));
+  expectMenuAfterBanner();
+  console.put(typed("q\r"));
+  ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
+  console.put(typed("x"));
+  console.waitFor([&] { return program.waitExit(0ms).has_value(); }, screenTime,
+                  [&] { console.put(leftShiftTap()); });
+  expectEndedAndConsoleBack(program);
+}
+
+TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started());
+  expectMenuAfterBanner();
+  const std::string how = program.sendControlEvent(CTRL_BREAK_EVENT);
+  ASSERT_TRUE(
+      console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"), screenTime))
+      << "Ctrl-Break delivered by " << how << "\n"
+      << console.screenText();
+  EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "*Break*"));
+  pressUntilEnded(program, typed("x"));
+  expectEndedAndConsoleBack(program);
+}
+
+TEST_F(ProgramTest, CtrlCTypedAtTheMenuIsTheBreakToo) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started());
+  expectMenuAfterBanner();
+  console.put(typed("ab"));
+  console.put(keyTap('C', 0x2E, 3, LEFT_CTRL_PRESSED));
+  ASSERT_TRUE(
+      console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"), screenTime))
+      << console.screenText();
+  EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "ab*Break*"));
+  pressUntilEnded(program, keyTap(VK_F1, 0x3B, 0));
+  expectEndedAndConsoleBack(program);
+}
+
+TEST_F(ProgramTest, ClosingTheWindowGivesTheConsoleBack) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(pressShiftUntil([&] { return !console.showsUserScreen(); }));
+  const std::string how = program.sendControlEvent(CTRL_CLOSE_EVENT);
+  ASSERT_TRUE(program.waitExit(screenTime).has_value()) << "closed by " << how;
+  EXPECT_TRUE(console.showsUserScreen());
+  EXPECT_EQ(console.state(), before)
+      << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+}
+
+struct Outcome {
+  std::optional<DWORD> status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runWithPipes(std::wstring_view arguments) {
+  ChildProgram program(REACTION_TEST_EXE, arguments, ChildProgram::Output::Pipes);
+  Outcome run;
+  run.status = program.waitExit(screenTime);
+  if (run.status) {
+    run.out = program.standardOutput();
+    run.err = program.standardError();
+  }
+  return run;
+}
+
+TEST(ProgramWithoutAConsole, SaysSoOnStandardErrorAndEndsWithStatus1) {
+  const Outcome run = runWithPipes(L"");
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_EQ(*run.status, 1u);
+  EXPECT_EQ(run.err, "reaction-test: needs a console window on standard input and output\r\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
+  struct Case {
+    const wchar_t* arguments;
+    DWORD status;
+    std::string outStart;
+    std::string err;
+  };
+  const Case cases[] = {
+      {L"--help", 0, "Usage: reaction-test [--help | --version | --stats FILE]\r\n", ""},
+      {L"--version", 0, "reaction-test 24.02.98\r\nCopyright (C) ", ""},
+      {L"--bogus", 2, "", "reaction-test: unknown argument '--bogus' (try --help)\r\n"},
+      {L"--help more", 2, "",
+       "reaction-test: unexpected argument 'more' after --help (try --help)\r\n"},
+      // The Windows program keeps no log, and says so before it looks for a console.
+      {L"--log x.csv", 2, "",
+       "reaction-test: --log is not available on Windows; 'x.csv' was not touched\r\n"},
+      {L"--stats", 2, "", "reaction-test: --stats needs a file name (try --help)\r\n"},
+      {L"--stats Z:\\no\\such\\log.csv", 1, "",
+       "reaction-test: cannot read 'Z:\\no\\such\\log.csv': No such file or directory\r\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = runWithPipes(c.arguments);
+    ASSERT_TRUE(run.status.has_value());
+    EXPECT_EQ(*run.status, c.status);
+    EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
+    if (c.outStart.empty()) {
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(ProgramArguments, StatsSumsUpALogAndNamesTheFirstLineItCannotRead) {
+  const std::wstring log = windowsPath(HAND_MADE_LOG);
+  const Outcome run = runWithPipes(L"--stats " + log);
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_EQ(*run.status, 0u);
+  EXPECT_TRUE(run.out.starts_with(
+      "Level 1: 4 tests, 1 cheating notice, 0 too long to measure\r\n"
+      "  3 measured reactions        mean    median      best     worst   std dev\r\n"
+      "  shown time (ms)          250.000   250.000   190.000   310.000    60.000\r\n"
+      "  precise time (ms)        249.767   251.300   188.125   309.875    60.889\r\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("Level 3: 3 tests, 0 cheating notices, 0 too long to measure\r\n"
+                         "  right 2, wrong 1, another 0\r\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "reaction-test: '" + std::string(log.begin(), log.end()) +
+                         "': skipped 3 lines that cannot be read, the first at line 4\r\n");
+}
+
+}  // namespace
+}  // namespace rt
