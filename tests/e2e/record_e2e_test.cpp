@@ -1,12 +1,15 @@
-// The record's options on the real binary: a log that cannot be written is refused before the
-// terminal is touched, lines lost later are told after it is back, and --stats sums up a log.
+// The record's options on the real binary: without --log the terminal gets what it got before,
+// a log that cannot be written is refused before the terminal is touched, lines lost later are
+// told after it is back, and --stats sums up a log.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +63,39 @@ std::vector<std::string> commandLine(const std::string& prefix, const std::strin
 // Root may write to any file; the read-only file is tried as the unprivileged user instead.
 std::string asAnyoneButRoot() {
   return geteuid() == 0 ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups" : "exec";
+}
+
+// A session without --log: the banner, the help screen and back, the farewell. Each key waits
+// for the picture it brings, so that every picture goes out whole and the bytes do not depend on
+// how fast the program is. Every byte the program wrote, or a note of the step that failed.
+std::string bytesOfAScriptedSession(const std::string& shellCommand) {
+  ReactionSession session(shellCommand, kittyTerminal());
+  if (!session.reachMenu()) return "no menu\n" + session.screenText();
+  session.send("h");
+  if (!session.waitForRow(5, menuText + "h")) return "no h\n" + session.screenText();
+  session.send("\r");
+  if (!session.waitForText(20, 1, "Press a key.", 5s)) return "no help\n" + session.screenText();
+  session.send(" ");
+  if (!session.waitForRow(5, menuText)) return "no menu again\n" + session.screenText();
+  session.send("q");
+  if (!session.waitForRow(5, menuText + "q")) return "no q\n" + session.screenText();
+  session.send("\r");
+  if (!session.waitForText(12, 29, "- Ecological Thinking", 5s)) {
+    return "no farewell\n" + session.screenText();
+  }
+  if (session.pressUntilExit(" ") != 0) return "no end\n" + session.screenText();
+  return session.output();
+}
+
+TEST(RecordWithoutALog, TheTerminalGetsTheBytesItGotBeforeTheLogExisted) {
+  // The same session's bytes from the program without the log (built from 0b5e865 on main), with
+  // the same terminal; that program gave them byte for byte on each run.
+  const std::string before = contents(std::string(REACTION_TEST_FIXTURES) + "/session_bytes.bin");
+  ASSERT_GT(before.size(), 1000u);
+  const std::string now = bytesOfAScriptedSession("exec \"$0\"");
+  EXPECT_EQ(now.size(), before.size());
+  EXPECT_TRUE(now == before) << "the first difference at byte "
+                             << std::distance(now.begin(), std::ranges::mismatch(now, before).in1);
 }
 
 TEST_F(RecordEndToEnd, ALogThatCannotBeWrittenIsRefusedBeforeTheTerminalIsTouched) {
