@@ -87,6 +87,9 @@ bench: deps
 	cmake --build $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/reaction_benchmarks
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50
+	rm -f $(BUILD_DIR)/bench/level1-log.csv
+	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
+	  --levels 1 --log $(BUILD_DIR)/bench/level1-log.csv
 
 # The build and the staged install run as the owner of the tree, so that `sudo make install`
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.

@@ -1,9 +1,13 @@
 // Drives the real program in a pseudo-terminal and prints how honestly and how fast it
 // measures: the error of reported reactions, the latency it adds, its cost at rest.
-//   reaction_harness [--runs N] [--binary PATH]
+//   reaction_harness [--runs N] [--binary PATH] [--levels 123] [--log FILE]
+// With --log the program runs with its log, only the accuracy of the levels is measured, and the
+// log's precise times are compared with the harness's own measurement of each run.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,12 +22,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void measureAccuracy(const std::string& binary, int runs) {
+// The precise time of the log's last line, in milliseconds.
+std::optional<double> lastPreciseMs(const std::string& log) {
+  std::ifstream file(log);
+  std::string line;
+  std::string last;
+  while (std::getline(file, line)) last = line;
+  const std::size_t comma = last.rfind(',');
+  if (comma == std::string::npos) return std::nullopt;
+  return std::strtod(last.c_str() + comma + 1, nullptr);
+}
+
+void measureAccuracy(const std::string& binary, int runs, const std::string& levels,
+                     const std::string& log) {
   std::printf(
       "Accuracy of reported reactions (%d runs a level, key 150 to 900 ms after the "
-      "stimulus arrived):\n",
-      runs);
-  ReactionDriver driver(binary);
+      "stimulus arrived)%s%s:\n",
+      runs, log.empty() ? "" : ", with --log ", log.c_str());
+  const std::vector<std::string> arguments =
+      log.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--log", log};
+  ReactionDriver driver(binary, true, arguments);
   if (!driver.reachMenu()) {
     std::printf("  the program did not reach its menu\n");
     return;
@@ -31,8 +49,10 @@ void measureAccuracy(const std::string& binary, int runs) {
   std::mt19937 generator(20261222);
   std::uniform_real_distribution<double> delays(150.0, 900.0);
   for (int level = 1; level <= 3; ++level) {
-    std::vector<double> error, unexplained, roundTrip, readBytes, writes, writtenBytes;
+    if (levels.find(static_cast<char>('0' + level)) == std::string::npos) continue;
+    std::vector<double> error, unexplained, roundTrip, readBytes, writes, writtenBytes, logError;
     double signedError = 0;
+    double signedLogError = 0;
     int lost = 0;
     std::printf(" Level %d\n", level);
     for (int i = 0; i < runs; ++i) {
@@ -41,6 +61,12 @@ void measureAccuracy(const std::string& binary, int runs) {
         ++lost;
         if (!driver.reachMenu()) break;
         continue;
+      }
+      if (!log.empty()) {
+        if (const std::optional<double> precise = lastPreciseMs(log)) {
+          logError.push_back(std::fabs(*precise - run->harnessMs));
+          signedLogError += *precise - run->harnessMs;
+        }
       }
       error.push_back(std::fabs(run->reportedMs - run->harnessMs));
       signedError += run->reportedMs - run->harnessMs;
@@ -65,6 +91,11 @@ void measureAccuracy(const std::string& binary, int runs) {
     printSummary("bytes in the read holding the stimulus", summarize(readBytes), "B");
     printSummary("writes of the stimulus", summarize(writes), "");
     printSummary("bytes written for the stimulus", summarize(writtenBytes), "B");
+    if (!log.empty()) {
+      std::printf("  log's precise - harness, signed mean        %8.3f ms\n",
+                  logError.empty() ? 0.0 : signedLogError / logError.size());
+      printSummary("|log's precise - harness|", summarize(logError), "ms");
+    }
   }
 }
 
@@ -168,12 +199,20 @@ void measureCostAtRest(const std::string& binary) {
 int main(int argc, char** argv) {
   std::string binary = "build/reaction-test";
   int runs = 50;
+  std::string levels = "123";
+  std::string log;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
+    if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
+    if (std::strcmp(argv[i], "--log") == 0) log = argv[i + 1];
   }
-  rt::bench::measureCostAtRest(binary);
-  rt::bench::measureLatency(binary);
-  rt::bench::measureScreenWrites(binary);
-  rt::bench::measureAccuracy(binary, runs);
+  // The costs at rest, the echo and the screen's writes do not depend on the log: measured
+  // once, without it.
+  if (log.empty()) {
+    rt::bench::measureCostAtRest(binary);
+    rt::bench::measureLatency(binary);
+    rt::bench::measureScreenWrites(binary);
+  }
+  rt::bench::measureAccuracy(binary, runs, levels, log);
 }

@@ -16,8 +16,18 @@ constexpr std::string_view fullBlock = "\xe2\x96\x88";
 constexpr std::string_view reportStart = "You reacted in ";
 }  // namespace
 
-ReactionDriver::ReactionDriver(const std::string& binary, bool kittyTerminal)
-    : process_({binary}, kittyTerminal) {}
+namespace {
+std::vector<std::string> commandLine(const std::string& binary,
+                                     const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {binary};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
+}  // namespace
+
+ReactionDriver::ReactionDriver(const std::string& binary, bool kittyTerminal,
+                               const std::vector<std::string>& arguments)
+    : process_(commandLine(binary, arguments), kittyTerminal) {}
 
 bool ReactionDriver::skipPauseUntil(std::string_view needle, std::size_t from) {
   // A Shift press ends the pause that runs; repeat until the picture after it has come.

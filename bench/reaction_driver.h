@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/process_usage.h"
 #include "bench/pty_process.h"
@@ -27,7 +28,9 @@ struct ReactionRun {
 
 class ReactionDriver {
  public:
-  ReactionDriver(const std::string& binary, bool kittyTerminal = true);
+  // `arguments` go to the program after its name.
+  explicit ReactionDriver(const std::string& binary, bool kittyTerminal = true,
+                          const std::vector<std::string>& arguments = {});
 
   // Through the banner (or the loop top) to the menu prompt, looking at the output from
   // `from` on (by default from what is new). False if the program did not get there.

@@ -11,6 +11,7 @@
 #include "console.h"
 #include "copyright.h"
 #include "program.h"
+#include "record_options.h"
 #if defined(_WIN32)
 #include "windows_host.h"
 #else
@@ -20,8 +21,13 @@
 
 namespace {
 
+// The Windows program summarises a log but keeps none: the log's file handling is POSIX's.
 constexpr std::string_view helpText =
-    "Usage: reaction-test [--help | --version]\n"
+#if defined(_WIN32)
+    "Usage: reaction-test [--help | --version | --stats FILE]\n"
+#else
+    "Usage: reaction-test [--help | --version | --log FILE | --stats FILE]\n"
+#endif
     "A reaction-time tester for the text terminal (80 columns by 25 rows).\n"
     "At the menu, type 1, 2 or 3 and Enter to run a test level, H for help, Q to quit;\n"
     "Ctrl-C at the menu ends the program.\n"
@@ -30,6 +36,10 @@ constexpr std::string_view helpText =
     "  Level 3: press the key shown on the labelled button.\n"
     "Each reaction is reported in seconds, to the thousandth.\n"
     "Options: --help shows this text, --version the version.\n"
+#if !defined(_WIN32)
+    "  --log FILE appends a line to FILE for every test, with the time to the microsecond;\n"
+#endif
+    "  --stats FILE prints the summary of such a file, level by level.\n"
     "The manual page: man 6 reaction-test\n";
 
 // The GNU form: the name and version, the copyright, the licence in one line.
@@ -93,13 +103,22 @@ std::unique_ptr<rt::Host> makeHost() { return rt::makeTerminalHost(); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
+  const rt::RecordOptions record = rt::answerRecordOptions(argc, argv);
+  if (record.exitStatus) return *record.exitStatus;
+  if (!record.logPath) {
+    if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
+  }
   if (!haveDisplay()) {
     std::fputs(noDisplayText.data(), stderr);
     return 1;
   }
+  // Static, so that it lives to the exit, which comes after the host has put the display back:
+  // what it has to say of lines it could not write then lands on the shell's screen.
+  static std::unique_ptr<rt::TestRecorder> testLog;
+  if (record.logPath && !(testLog = rt::openLog(*record.logPath))) return 2;
   const std::unique_ptr<rt::Host> host = makeHost();
   rt::Console console(*host);
   rt::Program program(console);
+  program.setRecorder(testLog.get());
   program.run();
 }

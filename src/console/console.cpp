@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "key_codes.h"
@@ -19,6 +20,7 @@ void Console::showPicture() {
   if (!pictureHeld_) return;
   pictureHeld_ = false;
   host_.present(screen_.cells(), cursor_);
+  pictureShownAt_ = host_.monotonicNow();
 }
 
 void Console::waitForHost(std::optional<MonoMicros> deadline) {
@@ -64,6 +66,9 @@ void Console::printNumber(float value) {
 void Console::takeKeyEvents() {
   events_.clear();
   host_.takeInput(events_);
+  const bool keyDown = std::ranges::any_of(
+      events_, [](const KeyEvent& event) { return event.kind == KeyEvent::Kind::KeyDown; });
+  if (keyDown) keyDownTakenAt_ = host_.monotonicNow();
   // Keys that were waiting before these events came: a Ctrl-C behind them is a break, since
   // the editor would reach it only after all of them. Keys that come with it keep their order.
   bool keysWereWaiting = !typeAhead_.empty();
@@ -102,10 +107,14 @@ std::string Console::readKey() {
   return typeAhead_.take();
 }
 
-void Console::waitForKey() {
+std::string Console::waitForKey() {
   // Blocking between polls instead of spinning: the first key that readKey reports ends the
   // wait all the same.
-  while (readKey().empty()) waitForHost(std::nullopt);
+  for (;;) {
+    std::string key = readKey();
+    if (!key.empty()) return key;
+    waitForHost(std::nullopt);
+  }
 }
 
 void Console::pauseSeconds(std::int32_t seconds) {

@@ -41,7 +41,8 @@ class Console {
 
   // Keyboard.
   std::string readKey();
-  void waitForKey();
+  // Returns the key that ended the wait, for a caller that wants to know it.
+  std::string waitForKey();
   std::string readLine(std::string_view prompt);
 
   // Time and chance.
@@ -49,6 +50,15 @@ class Console {
   float clockSeconds();
   void seedRandom(double x) { random_.seedRandom(x); }
   float randomInt(float n) { return random_.randomInt(n); }
+
+  // Shows the held picture now, for a caller that must know it is on the display before it goes
+  // on (without waiting, reading the clock or a key, which would show it too).
+  void showPicture();
+
+  // Moments on the host's monotonic clock, for a record of a reaction to the microsecond: when
+  // the last picture had gone out, and when key-downs were last taken in from the host.
+  MonoMicros pictureShownAt() const { return pictureShownAt_; }
+  MonoMicros keyDownTakenAt() const { return keyDownTakenAt_; }
 
   [[noreturn]] void endProgram(int status);
 
@@ -62,7 +72,6 @@ class Console {
 
   // The picture changed (or its cursor did): it goes out at the next showPicture.
   void holdPicture() { pictureHeld_ = true; }
-  void showPicture();
   void waitForHost(std::optional<MonoMicros> deadline);
   void ringBell();
   // The keyboard's event handling: a key-down ends a running pause, a key that produces
@@ -89,6 +98,8 @@ class Console {
   PauseState pause_;
   RandomSource random_;
   MonoMicros tickEpoch_;
+  MonoMicros pictureShownAt_ = 0;
+  MonoMicros keyDownTakenAt_ = 0;
   std::vector<KeyEvent> events_;
 };
 

@@ -7,12 +7,16 @@
 #include <string_view>
 
 #include "console.h"
+#include "test_recorder.h"
 
 namespace rt {
 
 class Program {
  public:
   explicit Program(Console& console) : console(console) {}
+
+  // Where each finished test's record goes; none by default.
+  void setRecorder(TestRecorder* recorder) { testRecorder = recorder; }
 
   // The start-up banner, then the menu loop; never returns.
   [[noreturn]] void run();
@@ -40,7 +44,11 @@ class Program {
   void showHelp();
 
  private:
+  // Hands the running test's record to the recorder, if there is one.
+  void recordTest(TestOutcome outcome, std::string shownTime = {});
+
   Console& console;
+  TestRecorder* testRecorder = nullptr;
 
   float repaintBanner = 0;
   std::string menuChoice;
@@ -49,11 +57,17 @@ class Program {
   float stimulusRow = 0;
   float stimulusColumn = 0;
   float squareColor = 0;
+  // For the record: which level runs, Level 3's symbol, and the key that answered the stimulus.
+  int testLevel = 0;
+  std::string buttonSymbol;
+  std::string pressedKey;
   // The clock readings around the wait, and the reaction in seconds (whole milliseconds), or
   // tooLongToMeasure when it lies outside the millisecond count.
   float stimulusTime = 0;
   float responseTime = 0;
   float reactionTime = 0;
+  // The same wait on the monotonic clock, to the microsecond, for the record.
+  MonoMicros reactionMicros = 0;
   // Not a number: never equal to 0, so never taken for cheating.
   static constexpr float tooLongToMeasure = std::numeric_limits<float>::quiet_NaN();
 };

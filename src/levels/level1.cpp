@@ -7,6 +7,7 @@
 namespace rt {
 
 void Program::runLevel1() {
+  testLevel = 1;
   console.clearScreen();
   console.seedRandom(static_cast<double>(console.clockSeconds()));
   stimulusColumn = console.randomInt(78);

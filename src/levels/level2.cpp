@@ -9,6 +9,7 @@
 namespace rt {
 
 void Program::runLevel2() {
+  testLevel = 2;
   console.clearScreen();
   const float colorDraw = console.randomInt(2);
   squareColor = colorDraw == 1 ? 4 : 2;
@@ -24,7 +25,7 @@ void Program::runLevel2() {
     return;
   }
   // The oldest waiting key: empty when a Shift alone stopped the clock and nothing was typed.
-  const std::string pressedKey = console.readKey();
+  pressedKey = console.readKey();
   const bool answersRed = pressedKey == "A" || pressedKey == "a";
   const bool answersGreen = pressedKey == "L" || pressedKey == "l";
   if (!answersRed && !answersGreen) {

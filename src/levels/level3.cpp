@@ -13,11 +13,11 @@ constexpr std::string_view buttonSymbols = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM
 }  // namespace
 
 void Program::runLevel3() {
+  testLevel = 3;
   stimulusColumn = console.randomInt(77);
   stimulusRow = console.randomInt(20);
   const float symbolDraw = console.randomInt(36);
-  const std::string_view buttonSymbol =
-      buttonSymbols.substr(static_cast<std::size_t>(roundToInt16(symbolDraw) - 1), 1);
+  buttonSymbol.assign(1, buttonSymbols[static_cast<std::size_t>(roundToInt16(symbolDraw) - 1)]);
   const int symbolCode = static_cast<unsigned char>(buttonSymbol[0]);
   const int symbolCodePlus32 = symbolCode + 32;
   // A letter counts in either case. A digit counts only as itself: its code + 32 is the code of
@@ -37,8 +37,8 @@ void Program::runLevel3() {
   }
   // The oldest waiting key. A Shift alone that stopped the clock with nothing typed leaves no
   // key at all, and no key is not the symbol's key: code -1 matches nothing.
-  const std::string key = console.readKey();
-  const int keyCode = key.empty() ? -1 : static_cast<unsigned char>(key[0]);
+  pressedKey = console.readKey();
+  const int keyCode = pressedKey.empty() ? -1 : static_cast<unsigned char>(pressedKey[0]);
   if (keyCode == symbolCode || (symbolIsLetter && keyCode == symbolCodePlus32)) {
     reportReaction(2, rightButtonText);
   } else {

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "conversions.h"
+#include "level_texts.h"
+#include "number_format.h"
 #include "program.h"
 #include "screen_pieces.h"
 
@@ -21,6 +23,22 @@ constexpr std::string_view cheatingAdvice =
     "(Read the Help if you don't know what to do.) Press a key.";
 constexpr std::string_view tooLongText = "Your reaction took too long to measure. Press a key.";
 
+// The closing text says how the key was judged; Level 1's says nothing of the key.
+TestOutcome outcomeOf(std::string_view closingText) {
+  if (closingText == rightButtonText) return TestOutcome::right;
+  if (closingText == wrongButtonText) return TestOutcome::wrong;
+  if (closingText == anotherButtonText) return TestOutcome::another;
+  return TestOutcome::anyKey;
+}
+
+// The time as the report line reads once the leading zero is in: "0.219", "1.5".
+std::string shownTime(float reactionTime) {
+  std::string number = formatNumber(reactionTime);
+  number.erase(0, number.find_first_not_of(' '));
+  number.erase(number.find_last_not_of(' ') + 1);
+  return number.starts_with('.') ? "0" + number : number;
+}
+
 }  // namespace
 
 void Program::measureReaction(bool consumeKey) {
@@ -28,15 +46,16 @@ void Program::measureReaction(bool consumeKey) {
   // lies between them is counted into the reaction.
   stimulusTime = console.clockSeconds();
   if (consumeKey) {
-    // Any key that readKey reports ends the wait and is dropped. The wait blocks on the
-    // terminal between polls instead of spinning: a process that spins right after writing to
-    // a terminal holds back the terminal's read of that write by up to a scheduler tick, which
+    // Any key that readKey reports ends the wait; it is kept only for the record. The wait blocks
+    // on the terminal between polls instead of spinning: a process that spins right after writing
+    // to a terminal holds back the terminal's read of that write by up to a scheduler tick, which
     // would show the stimulus late and lengthen every reaction.
-    console.waitForKey();
+    pressedKey = console.waitForKey();
   } else {
     console.pauseSeconds(0);
   }
   responseTime = console.clockSeconds();
+  reactionMicros = console.keyDownTakenAt() - console.pictureShownAt();
 
   // The clock falls back to 0 at midnight. The day is added in double precision, where the sum
   // is exact; stored as a float near 86400 it would be held only to 1/128 s.
@@ -57,12 +76,13 @@ void Program::measureReaction(bool consumeKey) {
 void Program::reportCheating(bool consumeKey) {
   // The key that stopped the clock is still waiting unless the measurement took it: without
   // this, it would end the notice's wait at once.
-  if (!consumeKey) console.readKey();
+  if (!consumeKey) pressedKey = console.readKey();
   const Piece notice[] = {
       {at(20, 1), 20, std::string(cheatingNotice)},
       {continues, 4, std::string(cheatingAdvice), lineEnd},
   };
   drawPieces(console, notice);
+  recordTest(TestOutcome::cheating);
   console.waitForKey();
 }
 
@@ -71,6 +91,7 @@ void Program::reportReaction(int reportColor, std::string_view closingText) {
     // No time to show, and the level's judgement of the key means nothing without one.
     const Piece tooLong[] = {{at(20, 1), 4, std::string(tooLongText), lineEnd}};
     drawPieces(console, tooLong);
+    recordTest(TestOutcome::tooLong);
   } else {
     const Piece report[] = {
         {at(20, 1), reportColor, std::string(reportOpening)},
@@ -83,6 +104,7 @@ void Program::reportReaction(int reportColor, std::string_view closingText) {
       const Piece leadingZero[] = {{at(20, 16), reportColor, "0", lineEnd}};
       drawPieces(console, leadingZero);
     }
+    recordTest(outcomeOf(closingText), shownTime(reactionTime));
   }
   console.waitForKey();
 }

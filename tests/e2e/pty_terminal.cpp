@@ -290,6 +290,7 @@ void PtyTerminal::readAvailable() {
   while (!outputEnded_ && !frozen_) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) {
+      lastOutputAt_ = std::chrono::steady_clock::now();
       feed(buffer, static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       continue;

@@ -104,6 +104,8 @@ class PtyTerminal {
   int kittyPopsOfAnEmptyStack() const { return kittyEmptyPops_; }
 
   const std::string& output() const { return output_; }  // every byte the program wrote
+  // The moment the last read of the program's output returned, before the emulator saw it.
+  std::chrono::steady_clock::time_point lastOutputAt() const { return lastOutputAt_; }
 
   bool hasExited() const { return exited_; }
   int exitSignal() const;  // signal that killed the program, 0 if none (yet)
@@ -165,6 +167,7 @@ class PtyTerminal {
   std::unique_ptr<VTerm, VTermDeleter> vt_;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  std::chrono::steady_clock::time_point lastOutputAt_{};
   std::size_t scanned_ = 0;  // how far trackModes() has looked into output_
   std::string pendingInput_;
   int bells_ = 0;

@@ -44,8 +44,8 @@ check_case() {
     grep -qE "^\.TH REACTION-TEST 6 [0-9]{4}-[0-9]{2}-[0-9]{2} \"reaction-test $version\"" \
       "$root/$page" || fail "$name: the manual page's title line: $(head -n 1 "$root/$page")"
     local section
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" BUGS COPYRIGHT LICENSE \
-      "SEE ALSO"; do
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "LOG FILE" "EXIT STATUS" BUGS COPYRIGHT \
+      LICENSE "SEE ALSO"; do
       grep -qx "\.SH $section" "$root/$page" || fail "$name: the manual page has no $section"
     done
   fi

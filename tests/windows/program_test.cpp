@@ -1,6 +1,7 @@
 // The real reaction-test.exe on the console (Wine's, inside a pseudo-terminal), driven with key
 // records as a person at the keyboard: the banner, the menu, a Level 1 run, the farewell, the
-// break, and the console as it was after each way out.
+// break, and the console as it was after each way out; the command line's answers, a log's
+// summary among them.
 #include <gtest/gtest.h>
 
 #include "support/known_rows.h"
@@ -206,11 +207,17 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
     std::string err;
   };
   const Case cases[] = {
-      {L"--help", 0, "Usage: reaction-test [--help | --version]\r\n", ""},
+      {L"--help", 0, "Usage: reaction-test [--help | --version | --stats FILE]\r\n", ""},
       {L"--version", 0, "reaction-test 24.02.98\r\nCopyright (C) ", ""},
       {L"--bogus", 2, "", "reaction-test: unknown argument '--bogus' (try --help)\r\n"},
       {L"--help more", 2, "",
        "reaction-test: unexpected argument 'more' after --help (try --help)\r\n"},
+      // The Windows program keeps no log, and says so before it looks for a console.
+      {L"--log x.csv", 2, "",
+       "reaction-test: --log is not available on Windows; 'x.csv' was not touched\r\n"},
+      {L"--stats", 2, "", "reaction-test: --stats needs a file name (try --help)\r\n"},
+      {L"--stats Z:\\no\\such\\log.csv", 1, "",
+       "reaction-test: cannot read 'Z:\\no\\such\\log.csv': No such file or directory\r\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = runWithPipes(c.arguments);
@@ -222,6 +229,25 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
     }
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+TEST(ProgramArguments, StatsSumsUpALogAndNamesTheFirstLineItCannotRead) {
+  const std::wstring log = windowsPath(HAND_MADE_LOG);
+  const Outcome run = runWithPipes(L"--stats " + log);
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_EQ(*run.status, 0u);
+  EXPECT_TRUE(run.out.starts_with(
+      "Level 1: 4 tests, 1 cheating notice, 0 too long to measure\r\n"
+      "  3 measured reactions        mean    median      best     worst   std dev\r\n"
+      "  shown time (ms)          250.000   250.000   190.000   310.000    60.000\r\n"
+      "  precise time (ms)        249.767   251.300   188.125   309.875    60.889\r\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("Level 3: 3 tests, 0 cheating notices, 0 too long to measure\r\n"
+                         "  right 2, wrong 1, another 0\r\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "reaction-test: '" + std::string(log.begin(), log.end()) +
+                         "': skipped 3 lines that cannot be read, the first at line 4\r\n");
 }
 
 }  // namespace

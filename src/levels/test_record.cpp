@@ -1,0 +1,27 @@
+// The record of a finished test, for the recorder the entry point may have given the program.
+#include "conversions.h"
+#include "program.h"
+
+namespace rt {
+
+void Program::recordTest(TestOutcome outcome, std::string shownTime) {
+  if (testRecorder == nullptr) return;
+  // The report is on the screen before its record is kept.
+  console.showPicture();
+  TestRecord record;
+  record.level = testLevel;
+  record.stimulusRow = roundToInt16(stimulusRow);
+  record.stimulusColumn = roundToInt16(stimulusColumn);
+  if (testLevel == 3) {
+    record.buttonSymbol = buttonSymbol.empty() ? '\0' : buttonSymbol[0];
+  } else {
+    record.squareColor = roundToInt16(squareColor);
+  }
+  record.pressedKey = pressedKey;
+  record.outcome = outcome;
+  record.shownTime = std::move(shownTime);
+  record.reactionMicros = reactionMicros;
+  testRecorder->recordTest(record);
+}
+
+}  // namespace rt

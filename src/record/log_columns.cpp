@@ -1,0 +1,169 @@
+#include "log_columns.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "cell_grid.h"
+#include "csv.h"
+#include "key_codes.h"
+
+namespace rt {
+
+namespace {
+
+constexpr std::size_t columnCount = 9;
+
+// The PC palette's names, by colour number; a square is never black.
+constexpr std::array<std::string_view, 16> colorNames = {
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white",
+};
+
+struct OutcomeName {
+  TestOutcome outcome;
+  std::string_view name;
+};
+constexpr OutcomeName outcomeNames[] = {
+    {TestOutcome::anyKey, "any"},        {TestOutcome::right, "right"},
+    {TestOutcome::wrong, "wrong"},       {TestOutcome::another, "another"},
+    {TestOutcome::cheating, "cheating"}, {TestOutcome::tooLong, "too long"},
+};
+
+std::string_view nameOf(TestOutcome outcome) {
+  for (const OutcomeName& entry : outcomeNames) {
+    if (entry.outcome == outcome) return entry.name;
+  }
+  return {};
+}
+
+std::string stimulusName(const TestRecord& record) {
+  if (record.level == 3) return std::string(1, record.buttonSymbol);
+  const auto color = static_cast<std::size_t>(record.squareColor);
+  return color < colorNames.size() ? std::string(colorNames[color]) : std::to_string(color);
+}
+
+// Milliseconds with exactly three decimals, from whole microseconds: -0.125, 219.004.
+std::string millisecondsText(long long micros) {
+  const long long magnitude = micros < 0 ? -micros : micros;
+  std::string decimals = std::to_string(magnitude % 1000);
+  decimals.insert(0, 3 - decimals.size(), '0');
+  return (micros < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + decimals;
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A whole number within [low, high], written in plain digits.
+std::optional<int> wholeNumber(std::string_view text, int low, int high) {
+  if (!allDigits(text) || text.size() > 5) return std::nullopt;
+  const int value = std::atoi(std::string(text).c_str());
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// Digits, then a point and one to three decimals (exactly three when so asked); in thousandths.
+std::optional<long long> thousandths(std::string_view text, bool exactlyThree) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  if (!allDigits(whole) || whole.size() > 12) return std::nullopt;
+  if (point != std::string_view::npos && (!allDigits(fraction) || fraction.size() > 3)) {
+    return std::nullopt;
+  }
+  if (exactlyThree && fraction.size() != 3) return std::nullopt;
+  std::string padded(fraction);
+  padded.resize(3, '0');
+  return std::atoll(std::string(whole).c_str()) * 1000 + std::atoll(padded.c_str());
+}
+
+// 2024-05-01T14:03:22+02:00: digits where digits go, the separators in their places.
+bool isDateTime(std::string_view text) {
+  constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd";
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = text[i];
+    const bool fits = shape[i] == 'd'   ? c >= '0' && c <= '9'
+                      : shape[i] == '+' ? c == '+' || c == '-'
+                                        : c == shape[i];
+    if (!fits) return false;
+  }
+  return true;
+}
+
+bool stimulusFits(int level, std::string_view stimulus) {
+  if (level == 3) {
+    return stimulus.size() == 1 && ((stimulus[0] >= '0' && stimulus[0] <= '9') ||
+                                    (stimulus[0] >= 'A' && stimulus[0] <= 'Z'));
+  }
+  if (level == 2) return stimulus == colorNames[4] || stimulus == colorNames[2];
+  for (std::size_t color = 1; color < colorNames.size(); ++color) {
+    if (stimulus == colorNames[color]) return true;
+  }
+  return false;
+}
+
+std::optional<TestOutcome> outcomeNamed(std::string_view name, int level) {
+  for (const OutcomeName& entry : outcomeNames) {
+    if (entry.name != name) continue;
+    const bool judged = entry.outcome == TestOutcome::right ||
+                        entry.outcome == TestOutcome::wrong ||
+                        entry.outcome == TestOutcome::another;
+    // Level 1 judges no key; Levels 2 and 3 judge every key.
+    if ((level == 1 && judged) || (level != 1 && entry.outcome == TestOutcome::anyKey)) {
+      return std::nullopt;
+    }
+    return entry.outcome;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string logLine(const TestRecord& record, std::string_view dateTime) {
+  const std::array<std::string, columnCount> fields = {
+      std::string(dateTime),
+      std::to_string(record.level),
+      std::to_string(record.stimulusRow),
+      std::to_string(record.stimulusColumn),
+      stimulusName(record),
+      keyName(record.pressedKey),
+      std::string(nameOf(record.outcome)),
+      record.shownTime,
+      millisecondsText(record.reactionMicros),
+  };
+  return csvLine(fields) + '\n';
+}
+
+std::optional<LogEntry> readLogLine(std::string_view line) {
+  const std::optional<std::vector<std::string>> fields = splitCsvLine(line);
+  if (!fields || fields->size() != columnCount) return std::nullopt;
+  const std::vector<std::string>& f = *fields;
+  const std::optional<int> level = wholeNumber(f[1], 1, 3);
+  if (!isDateTime(f[0]) || !level || !wholeNumber(f[2], 1, screenRows) ||
+      !wholeNumber(f[3], 1, screenColumns) || !stimulusFits(*level, f[4]) || f[5].empty()) {
+    return std::nullopt;
+  }
+  const std::optional<TestOutcome> outcome = outcomeNamed(f[6], *level);
+  if (!outcome) return std::nullopt;
+  LogEntry entry{*level, *outcome, std::nullopt, 0};
+  // A time is shown for every reaction but the cheating notice and the one too long to measure.
+  const bool timeShown = *outcome != TestOutcome::cheating && *outcome != TestOutcome::tooLong;
+  if (timeShown) {
+    const std::optional<long long> shown = thousandths(f[7], false);
+    if (!shown || *shown < 1 || *shown > 32767) return std::nullopt;
+    entry.shownMilliseconds = static_cast<int>(*shown);
+  } else if (!f[7].empty()) {
+    return std::nullopt;
+  }
+  const bool negative = f[8].starts_with('-');
+  const std::optional<long long> precise =
+      thousandths(std::string_view(f[8]).substr(negative ? 1 : 0), true);
+  if (!precise) return std::nullopt;
+  entry.preciseMicros = negative ? -*precise : *precise;
+  return entry;
+}
+
+}  // namespace rt

@@ -1,0 +1,130 @@
+#include "log_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "local_time.h"
+#include "log_columns.h"
+
+namespace rt {
+
+namespace {
+
+void complain(const char* what, const std::string& path, int error) {
+  std::fprintf(stderr, "reaction-test: %s '%s': %s\n", what, path.c_str(), std::strerror(error));
+}
+
+// Writes all of `bytes`: 0, or the error that stopped it, with `written` saying how much went out.
+int writeAll(int fd, std::string_view bytes, std::size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return errno;
+    if (count == 0) return EIO;
+    written += static_cast<std::size_t>(count);
+  }
+  return 0;
+}
+
+// What an existing file holds, if it can be read: whether it starts with the log's header and
+// whether it ends with a line end.
+struct Existing {
+  bool isLog = true;
+  bool endsLine = true;
+};
+
+Existing lookInto(const std::string& path, off_t size) {
+  Existing existing;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return existing;  // unreadable: nothing to judge by
+  std::string start(logHeader.size() + 2, '\0');
+  const ssize_t count = ::pread(fd, start.data(), start.size(), 0);
+  start.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  const std::string_view head(start);
+  existing.isLog = head.starts_with(logHeader) &&
+                   (head.size() == logHeader.size() || head.substr(logHeader.size(), 1) == "\n" ||
+                    head.substr(logHeader.size()) == "\r\n");
+  char last = '\n';
+  if (::pread(fd, &last, 1, size - 1) == 1) existing.endsLine = last == '\n';
+  ::close(fd);
+  return existing;
+}
+
+}  // namespace
+
+std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
+  // A pipe whose reader has gone and a file past the size limit must fail the write, not end the
+  // program with the terminal left in raw mode.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    complain("cannot open the log", path, errno);
+    return nullptr;
+  }
+  if (::isatty(fd) == 1) {
+    std::fprintf(stderr, "reaction-test: the log '%s' is a terminal, not a file\n", path.c_str());
+    ::close(fd);
+    return nullptr;
+  }
+  struct stat status {};
+  ::fstat(fd, &status);
+  const bool isNew = !S_ISREG(status.st_mode) || status.st_size == 0;
+  Existing existing;
+  if (!isNew) {
+    existing = lookInto(path, status.st_size);
+    if (!existing.isLog) {
+      std::fprintf(stderr,
+                   "reaction-test: '%s' is not a reaction-test log (its first line is not the "
+                   "log's header); it was left as it is\n",
+                   path.c_str());
+      ::close(fd);
+      return nullptr;
+    }
+  }
+  if (isNew) {
+    std::size_t written = 0;
+    if (const int error = writeAll(fd, std::string(logHeader) + '\n', written)) {
+      complain("cannot write to the log", path, error);
+      ::close(fd);
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<LogFile>(new LogFile(fd, path, !existing.endsLine));
+}
+
+LogFile::LogFile(int fd, std::string path, bool lineOpen)
+    : fd_(fd), path_(std::move(path)), lineOpen_(lineOpen) {}
+
+LogFile::~LogFile() {
+  ::close(fd_);
+  if (linesLost_ == 0) return;
+  std::fprintf(stderr, "reaction-test: %ld %s could not be written to the log '%s': %s\n",
+               linesLost_, linesLost_ == 1 ? "line" : "lines", path_.c_str(),
+               std::strerror(firstError_));
+}
+
+void LogFile::recordTest(const TestRecord& record) {
+  const int error = writeLine(logLine(record, localDateTime(std::time(nullptr))));
+  if (error != 0 && linesLost_++ == 0) firstError_ = error;
+}
+
+int LogFile::writeLine(std::string_view line) {
+  std::string bytes = lineOpen_ ? "\n" : "";
+  bytes += line;
+  std::size_t written = 0;
+  const int error = writeAll(fd_, bytes, written);
+  // Part of a line that went out must not join the next one.
+  if (written > 0) lineOpen_ = bytes[written - 1] != '\n';
+  return error;
+}
+
+}  // namespace rt

@@ -1,0 +1,159 @@
+#include "log_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace rt {
+
+namespace {
+
+constexpr int binMilliseconds = 20;
+constexpr int binnedUpTo = 1000;  // from here on, one bin
+constexpr std::size_t longestBar = 40;
+
+std::string counted(long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string figureRow(const char* label, const Figures& figures) {
+  char row[128];
+  const std::string deviation = [&] {
+    if (!figures.deviation) return std::string("-");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", *figures.deviation);
+    return std::string(text);
+  }();
+  std::snprintf(row, sizeof row, "  %-22s%10.3f%10.3f%10.3f%10.3f%10s\n", label, figures.mean,
+                figures.median, figures.best, figures.worst, deviation.c_str());
+  return row;
+}
+
+std::string histogramText(const std::vector<HistogramBin>& bins) {
+  int most = 0;
+  std::size_t widest = 0;
+  for (const HistogramBin& bin : bins) {
+    most = std::max(most, bin.count);
+    widest = std::max(widest, bin.label.size());
+  }
+  std::string text;
+  for (const HistogramBin& bin : bins) {
+    // One mark a reaction, shortened to the longest bar when there are more.
+    std::size_t marks = static_cast<std::size_t>(bin.count);
+    if (most > static_cast<int>(longestBar)) {
+      marks =
+          static_cast<std::size_t>(std::ceil(bin.count * static_cast<double>(longestBar) / most));
+    }
+    const std::size_t barWidth = std::min<std::size_t>(static_cast<std::size_t>(most), longestBar);
+    std::string bar(marks, '#');
+    bar.resize(barWidth, ' ');
+    std::string label(widest - bin.label.size(), ' ');
+    label += bin.label;
+    text += "    " + label + "  " + bar + " " + std::to_string(bin.count) + "\n";
+  }
+  return text;
+}
+
+std::string levelText(const LevelSummary& level) {
+  std::string text = "Level " + std::to_string(level.level) + ": ";
+  if (level.tests == 0) return text + "no tests\n";
+  text += counted(level.tests, "test", "tests") + ", " +
+          counted(level.cheating, "cheating notice", "cheating notices") + ", " +
+          std::to_string(level.tooLong) + " too long to measure\n";
+  if (level.level != 1) {
+    text += "  right " + std::to_string(level.right) + ", wrong " + std::to_string(level.wrong) +
+            ", another " + std::to_string(level.another) + "\n";
+  }
+  if (level.shown.empty()) return text + "  no measured reactions\n";
+  char heading[128];
+  std::snprintf(
+      heading, sizeof heading, "  %-22s%10s%10s%10s%10s%10s\n",
+      counted(static_cast<long>(level.shown.size()), "measured reaction", "measured reactions")
+          .c_str(),
+      "mean", "median", "best", "worst", "std dev");
+  text += heading;
+  text += figureRow("shown time (ms)", figuresOf(level.shown));
+  text += figureRow("precise time (ms)", figuresOf(level.precise));
+  text += "  precise time in 20 ms bins:\n";
+  return text + histogramText(histogramOf(level.precise));
+}
+
+}  // namespace
+
+Figures figuresOf(std::vector<double> values) {
+  Figures figures;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  figures.count = n;
+  figures.mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(n);
+  figures.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  figures.best = values.front();
+  figures.worst = values.back();
+  if (n > 1) {
+    double squares = 0;
+    for (double value : values) squares += (value - figures.mean) * (value - figures.mean);
+    figures.deviation = std::sqrt(squares / static_cast<double>(n - 1));
+  }
+  return figures;
+}
+
+std::array<LevelSummary, 3> summarizeLog(const std::vector<LogEntry>& entries) {
+  std::array<LevelSummary, 3> levels;
+  for (int level = 1; level <= 3; ++level)
+    levels[static_cast<std::size_t>(level - 1)].level = level;
+  for (const LogEntry& entry : entries) {
+    LevelSummary& level = levels[static_cast<std::size_t>(entry.level - 1)];
+    ++level.tests;
+    level.cheating += entry.outcome == TestOutcome::cheating;
+    level.tooLong += entry.outcome == TestOutcome::tooLong;
+    level.right += entry.outcome == TestOutcome::right;
+    level.wrong += entry.outcome == TestOutcome::wrong;
+    level.another += entry.outcome == TestOutcome::another;
+    if (entry.shownMilliseconds) {
+      level.shown.push_back(*entry.shownMilliseconds);
+      level.precise.push_back(static_cast<double>(entry.preciseMicros) / 1000.0);
+    }
+  }
+  return levels;
+}
+
+std::vector<HistogramBin> histogramOf(const std::vector<double>& milliseconds) {
+  int below = 0;
+  int over = 0;
+  std::vector<int> counts(binnedUpTo / binMilliseconds, 0);
+  for (double value : milliseconds) {
+    if (value < 0) {
+      ++below;
+    } else if (value >= binnedUpTo) {
+      ++over;
+    } else {
+      ++counts[static_cast<std::size_t>(value / binMilliseconds)];
+    }
+  }
+  std::vector<HistogramBin> bins;
+  if (below > 0) bins.push_back({"below 0 ms", below});
+  const auto occupied = [](int count) { return count > 0; };
+  const auto first = std::find_if(counts.begin(), counts.end(), occupied);
+  if (first != counts.end()) {
+    const auto last = std::find_if(counts.rbegin(), counts.rend(), occupied).base();
+    for (auto bin = first; bin != last; ++bin) {
+      const int from = static_cast<int>(bin - counts.begin()) * binMilliseconds;
+      bins.push_back(
+          {std::to_string(from) + "-" + std::to_string(from + binMilliseconds) + " ms", *bin});
+    }
+  }
+  if (over > 0) bins.push_back({std::to_string(binnedUpTo) + " ms and more", over});
+  return bins;
+}
+
+std::string summaryText(const std::array<LevelSummary, 3>& levels) {
+  std::string text;
+  for (const LevelSummary& level : levels) {
+    if (!text.empty()) text += "\n";
+    text += levelText(level);
+  }
+  return text;
+}
+
+}  // namespace rt

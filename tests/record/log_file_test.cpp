@@ -1,0 +1,195 @@
+// The log file: its header when it is new, a line a test written at once, the files it refuses,
+// and the lines it could not write, counted and told at the end.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "log_columns.h"
+#include "log_file.h"
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string header = std::string(logHeader) + "\n";
+
+// A folder of its own for each test, removed after it.
+class LogFileTest : public ::testing::Test {
+ protected:
+  LogFileTest()
+      : folder(fs::temp_directory_path() /
+               ("reaction-log-test-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  ~LogFileTest() override { fs::remove_all(folder); }
+
+  std::string path(const char* name) const { return (folder / name).string(); }
+  static std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  static void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  fs::path folder;
+};
+
+TestRecord level1(std::string key, MonoMicros micros) {
+  TestRecord record;
+  record.level = 1;
+  record.stimulusRow = 3;
+  record.stimulusColumn = 9;
+  record.squareColor = 14;
+  record.pressedKey = std::move(key);
+  record.shownTime = "0.25";
+  record.reactionMicros = micros;
+  return record;
+}
+
+std::string lineAt(const std::string& text, std::size_t line) {
+  std::istringstream lines(text);
+  std::string current;
+  for (std::size_t i = 0; i <= line; ++i) std::getline(lines, current);
+  return current;
+}
+
+// The line without its date and time, which is the moment of writing.
+std::string lineAfterDate(const std::string& text, std::size_t line) {
+  const std::string current = lineAt(text, line);
+  const std::size_t comma = current.find(',');
+  EXPECT_EQ(comma, 25u) << current;
+  return current.substr(comma + 1);
+}
+
+TEST_F(LogFileTest, ANewFileGetsTheHeaderAndEachTestItsLineAtOnce) {
+  const std::string log = path("new.csv");
+  std::unique_ptr<LogFile> file = LogFile::open(log);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(contents(log), header);
+  file->recordTest(level1("x", 250'004));
+  // In the file while the log is still open: nothing waits in a buffer.
+  EXPECT_EQ(lineAfterDate(contents(log), 1), "1,3,9,yellow,x,any,0.25,250.004");
+  file->recordTest(level1(",", 249'996));
+  EXPECT_EQ(lineAfterDate(contents(log), 2), "1,3,9,yellow,\",\",any,0.25,249.996");
+  EXPECT_EQ(file->linesLost(), 0);
+  EXPECT_TRUE(readLogLine(lineAt(contents(log), 2)).has_value()) << contents(log);
+  file.reset();
+  const std::string closed = contents(log);
+  EXPECT_EQ(std::count(closed.begin(), closed.end(), '\n'), 3);
+}
+
+TEST_F(LogFileTest, AnExistingLogIsAppendedToAndAnEmptyFileCountsAsNew) {
+  const std::string log = path("old.csv");
+  const std::string old = header + "2024-05-01T14:03:22+02:00,2,7,78,red,a,right,0.45,450.017\n";
+  write(log, old);
+  LogFile::open(log)->recordTest(level1("y", 1000));
+  const std::string now = contents(log);
+  EXPECT_EQ(now.substr(0, old.size()), old);
+  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000");
+
+  const std::string empty = path("empty.csv");
+  write(empty, "");
+  LogFile::open(empty)->recordTest(level1("y", 1000));
+  EXPECT_EQ(contents(empty).substr(0, header.size()), header);
+  EXPECT_EQ(lineAfterDate(contents(empty), 1), "1,3,9,yellow,y,any,0.25,1.000");
+}
+
+TEST_F(LogFileTest, ALogThatEndsInTheMiddleOfALineGetsItsNextLineOnALineOfItsOwn) {
+  const std::string log = path("cut.csv");
+  write(log, header + "2024-05-01T14:03:22+02:00,2,7,78,re");
+  LogFile::open(log)->recordTest(level1("y", 1000));
+  const std::string now = contents(log);
+  EXPECT_EQ(now.substr(0, header.size() + 36), header + "2024-05-01T14:03:22+02:00,2,7,78,re\n");
+  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000");
+}
+
+TEST_F(LogFileTest, AFileThatIsNotALogOrCannotBeWrittenIsRefusedAndLeftAsItWas) {
+  const std::string notes = path("notes.txt");
+  write(notes, "shopping: milk, eggs\n");
+  const std::string folderItself = folder.string();
+  const std::string missing = (folder / "no-such-folder" / "log.csv").string();
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {notes, "reaction-test: '" + notes +
+                  "' is not a reaction-test log (its first line is not the log's header); it was "
+                  "left as it is\n"},
+      {folderItself, "reaction-test: cannot open the log '" + folderItself + "': Is a directory\n"},
+      {missing,
+       "reaction-test: cannot open the log '" + missing + "': No such file or directory\n"},
+      {"/dev/full",
+       "reaction-test: cannot write to the log '/dev/full': No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LogFile::open(c.path), nullptr) << c.path;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+  }
+  EXPECT_EQ(contents(notes), "shopping: milk, eggs\n");
+  EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
+}
+
+TEST_F(LogFileTest, ALineThatCannotBeWrittenIsCountedAndToldAtTheEnd) {
+  // A pipe whose reader has gone: the write fails (and the signal it would send is ignored).
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::unique_ptr<LogFile> file = LogFile::open(pipe);
+  ASSERT_NE(file, nullptr);
+  ::close(reader);
+  file->recordTest(level1("x", 1));
+  file->recordTest(level1("x", 2));
+  EXPECT_EQ(file->linesLost(), 2);
+  ::testing::internal::CaptureStderr();
+  file.reset();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "reaction-test: 2 lines could not be written to the log '" + pipe + "': Broken pipe\n");
+}
+
+TEST_F(LogFileTest, ALineCutShortByTheFileSizeLimitLeavesTheNextOnALineOfItsOwn) {
+  const std::string log = path("limited.csv");
+  std::unique_ptr<LogFile> file = LogFile::open(log);
+  ASSERT_NE(file, nullptr);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = header.size() + 30;  // the next line goes out part way
+  setrlimit(RLIMIT_FSIZE, &limited);
+  file->recordTest(level1("x", 1));
+  file->recordTest(level1("x", 2));  // nothing of it goes out
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(file->linesLost(), 2);
+  file->recordTest(level1("z", 3));
+  EXPECT_EQ(file->linesLost(), 2);
+  const std::string now = contents(log);
+  // The header, the 30 bytes that went out, a line end, and the next line whole.
+  EXPECT_EQ(lineAt(now, 1).size(), 30u) << now;
+  EXPECT_EQ(now.size(), header.size() + 30 + 1 + lineAt(now, 2).size() + 1) << now;
+  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,z,any,0.25,0.003");
+  ::testing::internal::CaptureStderr();
+  file.reset();
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "reaction-test: 2 lines could not be written to the log '" + log + "': File too large\n");
+}
+
+}  // namespace
+}  // namespace rt
