@@ -18,6 +18,8 @@ RecordOptions answerRecordOptions(int argc, char** argv) {
     std::fprintf(stderr, "reaction-test: %s needs a file name (try --help)\n", argv[1]);
     return {2, std::nullopt};
   }
+  // A `--` that ends the options, with nothing after it, changes nothing.
+  if (argc == 4 && std::string_view(argv[3]) == "--") argc = 3;
   if (argc > 3) {
     std::fprintf(stderr, "reaction-test: unexpected argument '%s' after %s %s (try --help)\n",
                  argv[3], argv[1], argv[2]);

@@ -315,6 +315,13 @@ TEST_F(RecordEndToEnd, TheOptionsWantOneFileNameAndTheHelpNamesThem) {
       {{"--log", log.string()},
        1,
        "reaction-test: needs an interactive terminal on standard input and output\n"},
+      // `--` ends the options, and nothing comes after it.
+      {{"--log", log.string(), "--"},
+       1,
+       "reaction-test: needs an interactive terminal on standard input and output\n"},
+      {{"--log", log.string(), "--", "more"},
+       2,
+       "reaction-test: unexpected argument '--' after --log " + log.string() + " (try --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
