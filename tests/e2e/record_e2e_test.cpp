@@ -16,6 +16,7 @@
 
 #include "e2e/command_run.h"
 #include "e2e/reaction_session.h"
+#include "support/scratch_folder.h"
 
 namespace rt::e2e {
 namespace {
@@ -27,31 +28,18 @@ const std::string header =
 const std::string oneLine = "2024-05-01T14:03:22+02:00,1,7,12,light cyan,x,any,0.25,251.300\n";
 const std::string leaveAlternateScreen = "\x1b[?1049l";
 
-std::string contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void write(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::fileContents;
+using test::writeFile;
 
 // A folder of its own for each test, removed after it; a person other than root can enter it.
 class RecordEndToEnd : public ::testing::Test {
  protected:
-  RecordEndToEnd()
-      : folder(fs::temp_directory_path() /
-               ("reaction-record-e2e-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+  RecordEndToEnd() {
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
   }
-  ~RecordEndToEnd() override { fs::remove_all(folder); }
-  fs::path folder;
+  test::ScratchFolder scratch{"reaction-record-e2e"};
+  const fs::path& folder = scratch.path();
 };
 
 // The program on a terminal with these arguments after it, through a shell: `prefix` goes before
@@ -90,7 +78,8 @@ std::string bytesOfAScriptedSession(const std::string& shellCommand) {
 TEST(RecordWithoutALog, TheTerminalGetsTheBytesItGotBeforeTheLogExisted) {
   // The same session's bytes from the program without the log (built from 0b5e865 on main), with
   // the same terminal; that program gave them byte for byte on each run.
-  const std::string before = contents(std::string(REACTION_TEST_FIXTURES) + "/session_bytes.bin");
+  const std::string before =
+      fileContents(std::string(REACTION_TEST_FIXTURES) + "/session_bytes.bin");
   ASSERT_GT(before.size(), 1000u);
   const std::string now = bytesOfAScriptedSession("exec \"$0\"");
   EXPECT_EQ(now.size(), before.size());
@@ -100,10 +89,10 @@ TEST(RecordWithoutALog, TheTerminalGetsTheBytesItGotBeforeTheLogExisted) {
 
 TEST_F(RecordEndToEnd, ALogThatCannotBeWrittenIsRefusedBeforeTheTerminalIsTouched) {
   const fs::path readOnly = folder / "read-only.csv";
-  write(readOnly, header + oneLine);
+  writeFile(readOnly, header + oneLine);
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const fs::path notes = folder / "notes.txt";
-  write(notes, "shopping: milk, eggs\nand bread\n");
+  writeFile(notes, "shopping: milk, eggs\nand bread\n");
   const fs::path missing = folder / "no-such-folder" / "log.csv";
   struct Case {
     std::string what;
@@ -133,8 +122,8 @@ TEST_F(RecordEndToEnd, ALogThatCannotBeWrittenIsRefusedBeforeTheTerminalIsTouche
     EXPECT_TRUE(sameTermios(terminal.initialTermios(), terminal.slaveTermios()));
     EXPECT_FALSE(terminal.altScreenActive());
   }
-  EXPECT_EQ(contents(readOnly), header + oneLine);
-  EXPECT_EQ(contents(notes), "shopping: milk, eggs\nand bread\n");
+  EXPECT_EQ(fileContents(readOnly), header + oneLine);
+  EXPECT_EQ(fileContents(notes), "shopping: milk, eggs\nand bread\n");
   EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 }
 
@@ -152,7 +141,7 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEitherWayOut)
   const Ending endings[] = {{"the farewell", "q\r"}, {"the break", "\x03"}};
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.what);
-    write(log, old);
+    writeFile(log, old);
     ReactionSession session("ulimit -f 2; exec \"$0\" --log '" + log.string() + "'", {});
     ASSERT_TRUE(session.reachMenu()) << session.screenText();
     // A key during the random wait: the notice comes at once, and its line cannot be written.
@@ -177,7 +166,7 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEitherWayOut)
                           restored),
               std::string::npos)
         << output.substr(restored);
-    EXPECT_EQ(contents(log).substr(0, old.size()), old);
+    EXPECT_EQ(fileContents(log).substr(0, old.size()), old);
   }
 }
 
@@ -261,11 +250,11 @@ TEST_F(RecordEndToEnd, StatsSumsUpAHandMadeLogAndNamesTheFirstLineItCannotRead) 
 TEST_F(RecordEndToEnd, StatsOfNoLogIsAnError) {
   const fs::path missing = folder / "missing.csv";
   const fs::path notCsv = folder / "notes.txt";
-  write(notCsv, "shopping: milk, eggs\n\x01\x02\xff binary\n");
+  writeFile(notCsv, "shopping: milk, eggs\n\x01\x02\xff binary\n");
   const fs::path empty = folder / "empty.csv";
-  write(empty, "");
+  writeFile(empty, "");
   const fs::path headerOnly = folder / "header.csv";
-  write(headerOnly, header);
+  writeFile(headerOnly, header);
   struct Case {
     std::string what;
     fs::path path;

@@ -15,6 +15,7 @@
 
 #include "log_columns.h"
 #include "log_file.h"
+#include "support/scratch_folder.h"
 
 namespace rt {
 namespace {
@@ -26,28 +27,14 @@ const std::string header = std::string(logHeader) + "\n";
 // A folder of its own for each test, removed after it.
 class LogFileTest : public ::testing::Test {
  protected:
-  LogFileTest()
-      : folder(fs::temp_directory_path() /
-               ("reaction-log-test-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  ~LogFileTest() override { fs::remove_all(folder); }
-
   std::string path(const char* name) const { return (folder / name).string(); }
-  static std::string contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  static void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
 
-  fs::path folder;
+  test::ScratchFolder scratch{"reaction-log-test"};
+  const fs::path& folder = scratch.path();
 };
+
+using test::fileContents;
+using test::writeFile;
 
 TestRecord level1(std::string key, MonoMicros micros) {
   TestRecord record;
@@ -80,47 +67,47 @@ TEST_F(LogFileTest, ANewFileGetsTheHeaderAndEachTestItsLineAtOnce) {
   const std::string log = path("new.csv");
   std::unique_ptr<LogFile> file = LogFile::open(log);
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(contents(log), header);
+  EXPECT_EQ(fileContents(log), header);
   file->recordTest(level1("x", 250'004));
   // In the file while the log is still open: nothing waits in a buffer.
-  EXPECT_EQ(lineAfterDate(contents(log), 1), "1,3,9,yellow,x,any,0.25,250.004");
+  EXPECT_EQ(lineAfterDate(fileContents(log), 1), "1,3,9,yellow,x,any,0.25,250.004");
   file->recordTest(level1(",", 249'996));
-  EXPECT_EQ(lineAfterDate(contents(log), 2), "1,3,9,yellow,\",\",any,0.25,249.996");
+  EXPECT_EQ(lineAfterDate(fileContents(log), 2), "1,3,9,yellow,\",\",any,0.25,249.996");
   EXPECT_EQ(file->linesLost(), 0);
-  EXPECT_TRUE(readLogLine(lineAt(contents(log), 2)).has_value()) << contents(log);
+  EXPECT_TRUE(readLogLine(lineAt(fileContents(log), 2)).has_value()) << fileContents(log);
   file.reset();
-  const std::string closed = contents(log);
+  const std::string closed = fileContents(log);
   EXPECT_EQ(std::count(closed.begin(), closed.end(), '\n'), 3);
 }
 
 TEST_F(LogFileTest, AnExistingLogIsAppendedToAndAnEmptyFileCountsAsNew) {
   const std::string log = path("old.csv");
   const std::string old = header + "2024-05-01T14:03:22+02:00,2,7,78,red,a,right,0.45,450.017\n";
-  write(log, old);
+  writeFile(log, old);
   LogFile::open(log)->recordTest(level1("y", 1000));
-  const std::string now = contents(log);
+  const std::string now = fileContents(log);
   EXPECT_EQ(now.substr(0, old.size()), old);
   EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000");
 
   const std::string empty = path("empty.csv");
-  write(empty, "");
+  writeFile(empty, "");
   LogFile::open(empty)->recordTest(level1("y", 1000));
-  EXPECT_EQ(contents(empty).substr(0, header.size()), header);
-  EXPECT_EQ(lineAfterDate(contents(empty), 1), "1,3,9,yellow,y,any,0.25,1.000");
+  EXPECT_EQ(fileContents(empty).substr(0, header.size()), header);
+  EXPECT_EQ(lineAfterDate(fileContents(empty), 1), "1,3,9,yellow,y,any,0.25,1.000");
 }
 
 TEST_F(LogFileTest, ALogThatEndsInTheMiddleOfALineGetsItsNextLineOnALineOfItsOwn) {
   const std::string log = path("cut.csv");
-  write(log, header + "2024-05-01T14:03:22+02:00,2,7,78,re");
+  writeFile(log, header + "2024-05-01T14:03:22+02:00,2,7,78,re");
   LogFile::open(log)->recordTest(level1("y", 1000));
-  const std::string now = contents(log);
+  const std::string now = fileContents(log);
   EXPECT_EQ(now.substr(0, header.size() + 36), header + "2024-05-01T14:03:22+02:00,2,7,78,re\n");
   EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000");
 }
 
 TEST_F(LogFileTest, AFileThatIsNotALogOrCannotBeWrittenIsRefusedAndLeftAsItWas) {
   const std::string notes = path("notes.txt");
-  write(notes, "shopping: milk, eggs\n");
+  writeFile(notes, "shopping: milk, eggs\n");
   const std::string folderItself = folder.string();
   const std::string missing = (folder / "no-such-folder" / "log.csv").string();
   struct Case {
@@ -142,7 +129,7 @@ TEST_F(LogFileTest, AFileThatIsNotALogOrCannotBeWrittenIsRefusedAndLeftAsItWas) 
     EXPECT_EQ(LogFile::open(c.path), nullptr) << c.path;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
   }
-  EXPECT_EQ(contents(notes), "shopping: milk, eggs\n");
+  EXPECT_EQ(fileContents(notes), "shopping: milk, eggs\n");
   EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 }
 
@@ -179,7 +166,7 @@ TEST_F(LogFileTest, ALineCutShortByTheFileSizeLimitLeavesTheNextOnALineOfItsOwn)
   EXPECT_EQ(file->linesLost(), 2);
   file->recordTest(level1("z", 3));
   EXPECT_EQ(file->linesLost(), 2);
-  const std::string now = contents(log);
+  const std::string now = fileContents(log);
   // The header, the 30 bytes that went out, a line end, and the next line whole.
   EXPECT_EQ(lineAt(now, 1).size(), 30u) << now;
   EXPECT_EQ(now.size(), header.size() + 30 + 1 + lineAt(now, 2).size() + 1) << now;
