@@ -119,8 +119,14 @@ TEST(FloodEndToEnd, AStormOfRefusedKeysRingsTheBellAFewTimesASecond) {
   RecordProperty("Bells", std::to_string(bells));
   EXPECT_GT(bells, 0);
   EXPECT_LE(bells, 4 * (static_cast<int>(seconds) + 1)) << "in " << seconds << " s";
+  // Tries still on their way typed more ok's, so the break's lines may stand lower.
   session.send("\x03");
-  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        return session.screenText().find("Hit any key to return to system") != std::string::npos;
+      },
+      5s))
+      << session.screenText();
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);
 }
