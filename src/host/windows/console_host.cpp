@@ -182,6 +182,8 @@ void ConsoleHost::paintCursor() {
 }
 
 void ConsoleHost::ringBell() {
+  // A storm of refused keys rings a few times a second.
+  if (!bell_.ring(monotonicNow())) return;
   // BEL is a control character of the console itself: its processed output rings it.
   const wchar_t bell = L'\a';
   DWORD written = 0;

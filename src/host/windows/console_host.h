@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include "bell_limiter.h"
 #include "cell_grid.h"
 #include "host.h"
 #include "size_request.h"
@@ -54,6 +55,7 @@ class ConsoleHost final : public Host {
   CellGrid shownCells_;
   CursorState shownCursor_;
   std::vector<KeyEvent> pending_;  // decoded, not yet taken
+  BellLimiter bell_;
 };
 
 }  // namespace rt
