@@ -11,15 +11,10 @@
 #include <string>
 
 #include "e2e/reaction_session.h"
+#include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
 namespace {
-
-const std::string leaveAlternate = "\x1b[?1049l";
-const std::string popKitty = "\x1b[<u";
-// The cursor style the test terminal reports at start, put back at the end.
-const int reportedCursorStyle = 1;
-const std::string resetCursorAndAttributes = "\x1b[0m\x1b[1 q\x1b[?25h";
 
 // Whether the program sleeps in a write, the way a write to a full terminal does.
 bool blockedWriting(pid_t pid) {

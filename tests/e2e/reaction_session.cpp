@@ -15,6 +15,8 @@ int consoleColor(const TerminalCell& cell) {
   return pcOrder[cell.fg & 7] + (cell.fg >= 8 ? 8 : 0) + (cell.blink ? 16 : 0);
 }
 
+}  // namespace
+
 std::string padded(const std::string& text, int columns) {
   std::size_t cells = 0;
   for (unsigned char byte : text) cells += (byte & 0xC0) != 0x80;
@@ -22,8 +24,6 @@ std::string padded(const std::string& text, int columns) {
   if (cells < static_cast<std::size_t>(columns)) row.append(columns - cells, ' ');
   return row;
 }
-
-}  // namespace
 
 std::string kittyKey(int code, int modifiers, int event, int text) {
   std::string report = "\x1b[" + std::to_string(code);

@@ -24,6 +24,9 @@ std::string kittyKey(int code, int modifiers = 1, int event = 1, int text = 0);
 inline const std::string shiftPress = kittyKey(57441, 2);
 inline const std::string shiftRelease = kittyKey(57441, 1, 3);
 
+// A row's text padded with blanks to `columns` characters (UTF-8 characters count one each).
+std::string padded(const std::string& text, int columns = 80);
+
 inline Options kittyTerminal() {
   Options options;
   options.answerKittyQuery = true;

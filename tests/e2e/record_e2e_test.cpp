@@ -16,6 +16,7 @@
 
 #include "e2e/command_run.h"
 #include "e2e/reaction_session.h"
+#include "e2e/terminal_bytes.h"
 #include "support/scratch_folder.h"
 
 namespace rt::e2e {
@@ -26,7 +27,6 @@ namespace fs = std::filesystem;
 const std::string header =
     "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms\n";
 const std::string oneLine = "2024-05-01T14:03:22+02:00,1,7,12,light cyan,x,any,0.25,251.300\n";
-const std::string leaveAlternateScreen = "\x1b[?1049l";
 
 using test::fileContents;
 using test::writeFile;
@@ -159,7 +159,7 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEitherWayOut)
     session.send(" ");
     EXPECT_EQ(session.waitExit(10s), 0) << session.screenText();
     const std::string& output = session.output();
-    const std::size_t restored = output.rfind(leaveAlternateScreen);
+    const std::size_t restored = output.rfind(leaveAlternate);
     ASSERT_NE(restored, std::string::npos);
     EXPECT_NE(output.find("reaction-test: 1 line could not be written to the log '" + log.string() +
                               "': File too large\r\n",

@@ -8,14 +8,6 @@ namespace rt::e2e {
 
 namespace {
 
-std::string padded(const std::string& text, int columns) {
-  std::size_t cells = 0;
-  for (unsigned char byte : text) cells += (byte & 0xC0) != 0x80;
-  std::string row = text;
-  if (cells < static_cast<std::size_t>(columns)) row.append(columns - cells, ' ');
-  return row;
-}
-
 bool rowsShown(const ReactionSession& session, const std::vector<ExpectedRow>& rows) {
   for (const ExpectedRow& row : rows) {
     if (session.rowText(row.row) != padded(row.text, session.columns())) return false;

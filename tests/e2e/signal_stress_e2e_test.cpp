@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "e2e/reaction_session.h"
+#include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
 namespace {
 
 constexpr auto chaosTime = 1500ms;
 constexpr auto endTime = 15s;
-// The cursor style the test terminal reports at start, put back at the end.
-constexpr int reportedCursorStyle = 1;
 
 int runsPerWayOut() {
   const char* runs = std::getenv("REACTION_STRESS_RUNS");

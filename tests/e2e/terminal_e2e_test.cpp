@@ -10,27 +10,13 @@
 #include <vector>
 
 #include "e2e/reaction_session.h"
+#include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
 namespace {
 
-const std::string enterAlternate = "\x1b[?1049h";
-const std::string leaveAlternate = "\x1b[?1049l";
-const std::string pushKitty = "\x1b[>27u";
-const std::string popKitty = "\x1b[<u";
-// The cursor style goes back to the one the terminal reported at start: the emulator's own, a
-// blinking block.
-const int reportedCursorStyle = 1;
-const std::string resetCursorAndAttributes = "\x1b[0m\x1b[1 q\x1b[?25h";
-
 std::string blankRow(int columns = 80) {
   return std::string(static_cast<std::size_t>(columns), ' ');
-}
-
-std::string padded(const std::string& text, int columns = 80) {
-  std::string row = text;
-  row.resize(static_cast<std::size_t>(columns), ' ');
-  return row;
 }
 
 std::size_t count(const std::string& text, const std::string& part) {

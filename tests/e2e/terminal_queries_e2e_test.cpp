@@ -12,13 +12,13 @@
 #include <string>
 
 #include "e2e/reaction_session.h"
+#include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
 namespace {
 
 const std::string cursorStyleQuery = "\x1bP$q q\x1b\\";
 const std::string deviceAttributesQuery = "\x1b[c";
-const std::string enterAlternate = "\x1b[?1049h";
 const std::string fullBlock = "\u2588";
 
 std::string cursorAndAttributesReset(int style) {
