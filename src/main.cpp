@@ -93,11 +93,13 @@ constexpr std::string_view noDisplayText =
     "reaction-test: needs a console window on standard input and output\n";
 bool haveDisplay() { return rt::haveConsole(); }
 std::unique_ptr<rt::Host> makeHost() { return rt::makeWindowsHost(); }
+constexpr rt::LastWords lastWords = nullptr;  // the Windows program keeps no log
 #else
 constexpr std::string_view noDisplayText =
     "reaction-test: needs an interactive terminal on standard input and output\n";
 bool haveDisplay() { return rt::haveTerminal(); }
 std::unique_ptr<rt::Host> makeHost() { return rt::makeTerminalHost(); }
+constexpr rt::LastWords lastWords = rt::setLastWords;
 #endif
 
 }  // namespace
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
   // Static, so that it lives to the exit, which comes after the host has put the display back:
   // what it has to say of lines it could not write then lands on the shell's screen.
   static std::unique_ptr<rt::TestRecorder> testLog;
-  if (record.logPath && !(testLog = rt::openLog(*record.logPath))) return 2;
+  if (record.logPath && !(testLog = rt::openLog(*record.logPath, lastWords))) return 2;
   const std::unique_ptr<rt::Host> host = makeHost();
   rt::Console console(*host);
   rt::Program program(console);

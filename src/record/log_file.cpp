@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,7 +61,8 @@ Existing lookInto(const std::string& path, off_t size) {
 
 }  // namespace
 
-std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
+std::unique_ptr<LogFile> LogFile::open(const std::string& path,
+                                       void (*lastWords)(std::string_view)) {
   // A pipe whose reader has gone and a file past the size limit must fail the write, not end the
   // program with the terminal left in raw mode.
   std::signal(SIGPIPE, SIG_IGN);
@@ -98,23 +100,29 @@ std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
       return nullptr;
     }
   }
-  return std::unique_ptr<LogFile>(new LogFile(fd, path, !existing.endsLine));
+  return std::unique_ptr<LogFile>(new LogFile(fd, path, !existing.endsLine, lastWords));
 }
 
-LogFile::LogFile(int fd, std::string path, bool lineOpen)
-    : fd_(fd), path_(std::move(path)), lineOpen_(lineOpen) {}
+LogFile::LogFile(int fd, std::string path, bool lineOpen, void (*lastWords)(std::string_view))
+    : fd_(fd), path_(std::move(path)), lineOpen_(lineOpen), lastWords_(lastWords) {}
 
 LogFile::~LogFile() {
   ::close(fd_);
   if (linesLost_ == 0) return;
-  std::fprintf(stderr, "reaction-test: %ld %s could not be written to the log '%s': %s\n",
-               linesLost_, linesLost_ == 1 ? "line" : "lines", path_.c_str(),
-               std::strerror(firstError_));
+  if (lastWords_ != nullptr) lastWords_({});
+  std::fputs(lostLinesMessage().c_str(), stderr);
+}
+
+std::string LogFile::lostLinesMessage() const {
+  return "reaction-test: " + std::to_string(linesLost_) + (linesLost_ == 1 ? " line" : " lines") +
+         " could not be written to the log '" + path_ + "': " + std::strerror(firstError_) + "\n";
 }
 
 void LogFile::recordTest(const TestRecord& record) {
   const int error = writeLine(logLine(record, localDateTime(std::time(nullptr))));
-  if (error != 0 && linesLost_++ == 0) firstError_ = error;
+  if (error == 0) return;
+  if (linesLost_++ == 0) firstError_ = error;
+  if (lastWords_ != nullptr) lastWords_(lostLinesMessage());
 }
 
 int LogFile::writeLine(std::string_view line) {

@@ -16,7 +16,10 @@ class LogFile final : public TestRecorder {
   // Opens `path` to append to, with the header line when the file is new. Refuses, saying why on
   // standard error, a file that cannot be opened or written, a terminal, and a file that is not
   // a log (its first line is not the header), which it leaves untouched.
-  static std::unique_ptr<LogFile> open(const std::string& path);
+  // `lastWords`, when given, is handed the message on lost lines each time their count grows,
+  // and an empty one once the log has said it itself.
+  static std::unique_ptr<LogFile> open(const std::string& path,
+                                       void (*lastWords)(std::string_view) = nullptr);
   // Says on standard error how many lines could not be written, if any.
   ~LogFile() override;
   LogFile(const LogFile&) = delete;
@@ -27,7 +30,8 @@ class LogFile final : public TestRecorder {
   long linesLost() const { return linesLost_; }
 
  private:
-  LogFile(int fd, std::string path, bool lineOpen);
+  LogFile(int fd, std::string path, bool lineOpen, void (*lastWords)(std::string_view));
+  std::string lostLinesMessage() const;
   // 0, or the error that kept the line (or part of it) from the file.
   int writeLine(std::string_view line);
 
@@ -37,6 +41,7 @@ class LogFile final : public TestRecorder {
   bool lineOpen_;
   long linesLost_ = 0;
   int firstError_ = 0;
+  void (*lastWords_)(std::string_view);
 };
 
 }  // namespace rt

@@ -36,12 +36,13 @@ RecordOptions answerRecordOptions(int argc, char** argv) {
 #endif
 }
 
-std::unique_ptr<TestRecorder> openLog(const std::string& path) {
+std::unique_ptr<TestRecorder> openLog(const std::string& path, LastWords lastWords) {
 #if defined(_WIN32)
   (void)path;  // never asked for: --log is refused with the command line
+  (void)lastWords;
   return nullptr;
 #else
-  return LogFile::open(path);
+  return LogFile::open(path, lastWords);
 #endif
 }
 

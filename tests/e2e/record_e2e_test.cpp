@@ -3,6 +3,7 @@
 // told after it is back, and --stats sums up a log.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,7 +128,7 @@ TEST_F(RecordEndToEnd, ALogThatCannotBeWrittenIsRefusedBeforeTheTerminalIsTouche
   EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 }
 
-TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEitherWayOut) {
+TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEveryWayOut) {
   // The shell's file size limit (1024 bytes) lets the header and the lines already there stand,
   // with less room left than any line needs.
   std::string old = header;
@@ -137,8 +138,10 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEitherWayOut)
   struct Ending {
     std::string what;
     std::string keys;
+    int signal;  // sent instead of the keys when set
   };
-  const Ending endings[] = {{"the farewell", "q\r"}, {"the break", "\x03"}};
+  const Ending endings[] = {
+      {"the farewell", "q\r", 0}, {"the break", "\x03", 0}, {"SIGTERM", "", SIGTERM}};
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.what);
     writeFile(log, old);
@@ -154,10 +157,16 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEitherWayOut)
         << session.screenText();
     session.send(" ");
     ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
-    session.send(ending.keys);
-    session.waitFor([] { return false; }, 2500ms);
-    session.send(" ");
-    EXPECT_EQ(session.waitExit(10s), 0) << session.screenText();
+    if (ending.signal != 0) {
+      kill(session.pid(), ending.signal);
+      ASSERT_TRUE(session.waitFor([&] { return session.hasExited(); }, 10s));
+      EXPECT_EQ(session.exitSignal(), ending.signal);
+    } else {
+      session.send(ending.keys);
+      session.waitFor([] { return false; }, 2500ms);
+      session.send(" ");
+      EXPECT_EQ(session.waitExit(10s), 0) << session.screenText();
+    }
     const std::string& output = session.output();
     const std::size_t restored = output.rfind(leaveAlternate);
     ASSERT_NE(restored, std::string::npos);

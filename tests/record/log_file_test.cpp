@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "log_columns.h"
 #include "log_file.h"
@@ -133,22 +135,35 @@ TEST_F(LogFileTest, AFileThatIsNotALogOrCannotBeWrittenIsRefusedAndLeftAsItWas) 
   EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 }
 
+// What the log last handed over for an ending by a signal, and how many times.
+std::vector<std::string> lastWordsGiven;
+void keepLastWords(std::string_view text) { lastWordsGiven.emplace_back(text); }
+
 TEST_F(LogFileTest, ALineThatCannotBeWrittenIsCountedAndToldAtTheEnd) {
   // A pipe whose reader has gone: the write fails (and the signal it would send is ignored).
   const std::string pipe = path("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  std::unique_ptr<LogFile> file = LogFile::open(pipe);
+  lastWordsGiven.clear();
+  std::unique_ptr<LogFile> file = LogFile::open(pipe, keepLastWords);
   ASSERT_NE(file, nullptr);
   ::close(reader);
   file->recordTest(level1("x", 1));
   file->recordTest(level1("x", 2));
   EXPECT_EQ(file->linesLost(), 2);
+  const std::string told =
+      "reaction-test: 2 lines could not be written to the log '" + pipe + "': Broken pipe\n";
+  // Each loss brings the words up to date, should a signal end the program before the log ends.
+  EXPECT_EQ(lastWordsGiven,
+            (std::vector<std::string>{"reaction-test: 1 line could not be written to the log '" +
+                                          pipe + "': Broken pipe\n",
+                                      told}));
   ::testing::internal::CaptureStderr();
   file.reset();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "reaction-test: 2 lines could not be written to the log '" + pipe + "': Broken pipe\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), told);
+  // Said once at the end: nothing is left for a signal to say again.
+  EXPECT_EQ(lastWordsGiven.back(), "");
 }
 
 TEST_F(LogFileTest, ALineCutShortByTheFileSizeLimitLeavesTheNextOnALineOfItsOwn) {

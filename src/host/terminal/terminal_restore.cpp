@@ -1,5 +1,7 @@
 #include "terminal_restore.h"
 
+#include "terminal_host.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -62,6 +64,25 @@ struct RestoreState {
 };
 
 RestoreState restoreState;
+
+// What setLastWords was given, for the fatal-signal handler. Only written with the signals held.
+struct LastWords {
+  char text[512] = {};
+  std::atomic<std::size_t> length{0};
+};
+
+LastWords lastWords;
+
+// Never waits: a terminal that reads nothing must not keep the process from ending.
+void sayLastWords() {
+  const std::size_t length = lastWords.length;
+  std::size_t said = 0;
+  while (said < length) {
+    const ssize_t written = writeAtOnce(STDERR_FILENO, lastWords.text + said, length - said);
+    if (written <= 0) return;
+    said += static_cast<std::size_t>(written);
+  }
+}
 
 // The signals that only the process itself can raise, by a fault or by abort(): never held,
 // since the kernel ends the process without a handler when one of them comes while held.
@@ -200,6 +221,7 @@ void onNoticeSignal(int signal) {
 
 void onFatalSignal(int signal) {
   restoreTerminal();
+  sayLastWords();
   // Installed to run once and not deferred: the default action now ends the process.
   ::raise(signal);
 }
@@ -345,6 +367,16 @@ void installTerminalSignalHandlers(int wakeFd) {
     if (!ignored(signal)) install(signal, onFatalSignal, fatalFlags);
   }
   previousTerminate = std::set_terminate(restoreThenTerminate);
+}
+
+void setLastWords(std::string_view text) {
+  StepHeld held;
+  const std::size_t length = std::min(text.size(), sizeof lastWords.text);
+  // A crash signal is not held: it finds either no words or the whole of the new ones.
+  lastWords.length = 0;
+  if (length == 0) return;  // empty words may come without any bytes behind them
+  std::memcpy(lastWords.text, text.data(), length);
+  lastWords.length = length;
 }
 
 SignalNotices takeSignalNotices() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "test_recorder.h"
 
@@ -22,10 +23,14 @@ struct RecordOptions {
 // both fields stay empty.
 RecordOptions answerRecordOptions(int argc, char** argv);
 
+// Where the log hands what it would say of lost lines, each time the count changes (empty once
+// it has said it itself at exit), for an ending by a signal, which runs no destructor.
+using LastWords = void (*)(std::string_view text);
+
 // Opens the log to append to, writing its header when it is new. Nothing, with the reason on
 // standard error, when it cannot (on Windows the program keeps no log: --log is refused). At exit
 // (after the host has put the terminal back, when held until then) it says on standard error how
-// many lines it could not write.
-std::unique_ptr<TestRecorder> openLog(const std::string& path);
+// many lines it could not write; an ending by a signal leaves that to `lastWords`.
+std::unique_ptr<TestRecorder> openLog(const std::string& path, LastWords lastWords);
 
 }  // namespace rt
