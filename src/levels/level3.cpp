@@ -40,9 +40,9 @@ void Program::runLevel3() {
   pressedKey = console.readKey();
   const int keyCode = pressedKey.empty() ? -1 : static_cast<unsigned char>(pressedKey[0]);
   if (keyCode == symbolCode || (symbolIsLetter && keyCode == symbolCodePlus32)) {
-    reportReaction(2, rightButtonText);
+    reportReaction(rightButtonReport);
   } else {
-    reportReaction(4, wrongButtonText);
+    reportReaction(wrongButtonReport);
   }
 }
 

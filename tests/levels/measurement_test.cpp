@@ -55,7 +55,7 @@ TEST(Measurement, ReportsTheDifferenceOfTheHeldReadingsInWholeMilliseconds) {
     run.host.keyAt(reading.reaction + 5.0, "c");  // ends the report
     run.run([&] {
       run.program.measureReaction(true);
-      run.program.reportReaction(4, "seconds. Press a key");
+      run.program.reportReaction({4, "seconds. Press a key", TestOutcome::anyKey});
     });
     ASSERT_FALSE(run.ranOut);
     EXPECT_EQ(run.host.now(), SimulatedHost::micros(reading.reaction + 5.0));
@@ -75,7 +75,8 @@ TEST(Measurement, TheReportStaysUntilAKeyAndTheOneKeptWaitingEndsItAtOnce) {
   run.host.keyAt(0.22, "j");  // typed together with the k: it stays in the buffer
   run.run([&] {
     run.program.measureReaction(true);
-    run.program.reportReaction(2, "seconds and you pressed the right button! Press a key.");
+    run.program.reportReaction(
+        {2, "seconds and you pressed the right button! Press a key.", TestOutcome::right});
   });
   ASSERT_FALSE(run.ranOut);
   EXPECT_EQ(run.host.now(), SimulatedHost::micros(0.22));
