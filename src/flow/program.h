@@ -67,7 +67,7 @@ class Program {
   float squareColor = 0;
   // For the record: which level runs, Level 3's symbol, and the key that answered the stimulus.
   int testLevel = 0;
-  std::string buttonSymbol;
+  char buttonSymbol = 0;
   std::string pressedKey;
   // The clock readings around the wait, and the reaction in seconds (whole milliseconds), or
   // tooLongToMeasure when it lies outside the millisecond count.
