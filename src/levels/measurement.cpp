@@ -61,7 +61,6 @@ void Program::measureReaction(bool consumeKey) {
     const std::int16_t reactionMilliseconds = roundToInt16(milliseconds);
     reactionTime = static_cast<float>(reactionMilliseconds / 1000.0);
   }
-  console.moveCursor(20, 1);
 }
 
 void Program::reportCheating(bool consumeKey) {
