@@ -1,7 +1,6 @@
 // The reaction measurement that every level ends with, and its reports on row 20.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "conversions.h"
 #include "number_format.h"
