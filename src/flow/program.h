@@ -11,6 +11,14 @@
 
 namespace rt {
 
+// The report line of a measured reaction: its colour, the text after the time, and the outcome
+// that the level's judgement of the key gives the record.
+struct ReactionReport {
+  int color;
+  std::string_view closingText;
+  TestOutcome outcome;
+};
+
 class Program {
  public:
   explicit Program(Console& console) : console(console) {}
@@ -38,7 +46,7 @@ class Program {
   // time when the reaction was too long to measure.
   void measureReaction(bool consumeKey);
   void reportCheating(bool consumeKey);
-  void reportReaction(int reportColor, std::string_view closingText);
+  void reportReaction(const ReactionReport& report);
 
   // Help.
   void showHelp();
@@ -59,7 +67,7 @@ class Program {
   float squareColor = 0;
   // For the record: which level runs, Level 3's symbol, and the key that answered the stimulus.
   int testLevel = 0;
-  std::string buttonSymbol;
+  char buttonSymbol = 0;
   std::string pressedKey;
   // The clock readings around the wait, and the reaction in seconds (whole milliseconds), or
   // tooLongToMeasure when it lies outside the millisecond count.

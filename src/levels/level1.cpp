@@ -21,7 +21,7 @@ void Program::runLevel1() {
   if (reactionTime == 0) {
     reportCheating(true);
   } else {
-    reportReaction(4, "seconds. Press a key");
+    reportReaction(anyKeyReport);
   }
 }
 

@@ -29,11 +29,11 @@ void Program::runLevel2() {
   const bool answersRed = pressedKey == "A" || pressedKey == "a";
   const bool answersGreen = pressedKey == "L" || pressedKey == "l";
   if (!answersRed && !answersGreen) {
-    reportReaction(4, anotherButtonText);
+    reportReaction(anotherButtonReport);
   } else if (answersRed == (colorDraw == 1)) {
-    reportReaction(2, rightButtonText);
+    reportReaction(rightButtonReport);
   } else {
-    reportReaction(4, wrongButtonText);
+    reportReaction(wrongButtonReport);
   }
 }
 

@@ -17,8 +17,8 @@ void Program::runLevel3() {
   stimulusColumn = console.randomInt(77);
   stimulusRow = console.randomInt(20);
   const float symbolDraw = console.randomInt(36);
-  buttonSymbol.assign(1, buttonSymbols[static_cast<std::size_t>(roundToInt16(symbolDraw) - 1)]);
-  const int symbolCode = static_cast<unsigned char>(buttonSymbol[0]);
+  buttonSymbol = buttonSymbols[static_cast<std::size_t>(roundToInt16(symbolDraw) - 1)];
+  const int symbolCode = static_cast<unsigned char>(buttonSymbol);
   const int symbolCodePlus32 = symbolCode + 32;
   // A letter counts in either case. A digit counts only as itself: its code + 32 is the code of
   // an upper-case letter (0 and P, 7 and W), a different key.
@@ -28,7 +28,7 @@ void Program::runLevel3() {
   console.setColor(4);
   console.pauseSeconds(roundToInt32(console.randomInt(10)));
   console.printText("[");
-  console.printText(buttonSymbol);
+  console.printText(std::string_view(&buttonSymbol, 1));
   console.printLine("]");
   measureReaction(false);
   if (reactionTime == 0) {
@@ -40,9 +40,9 @@ void Program::runLevel3() {
   pressedKey = console.readKey();
   const int keyCode = pressedKey.empty() ? -1 : static_cast<unsigned char>(pressedKey[0]);
   if (keyCode == symbolCode || (symbolIsLetter && keyCode == symbolCodePlus32)) {
-    reportReaction(2, rightButtonText);
+    reportReaction(rightButtonReport);
   } else {
-    reportReaction(4, wrongButtonText);
+    reportReaction(wrongButtonReport);
   }
 }
 

@@ -1,15 +1,18 @@
-// The closing texts of the report line that more than one level writes.
+// How each judged key is reported: the report line's colour and closing text, and the outcome
+// kept in the record.
 #pragma once
 
-#include <string_view>
+#include "program.h"
 
 namespace rt {
 
-inline constexpr std::string_view rightButtonText =
-    "seconds and you pressed the right button! Press a key.";
-inline constexpr std::string_view wrongButtonText =
-    "seconds, but you pressed the wrong button. Press a key.";
-inline constexpr std::string_view anotherButtonText =
-    "seconds, but you pressed another button. Press a key.";
+// Level 1's closing text says nothing of the key.
+inline constexpr ReactionReport anyKeyReport{4, "seconds. Press a key", TestOutcome::anyKey};
+inline constexpr ReactionReport rightButtonReport{
+    2, "seconds and you pressed the right button! Press a key.", TestOutcome::right};
+inline constexpr ReactionReport wrongButtonReport{
+    4, "seconds, but you pressed the wrong button. Press a key.", TestOutcome::wrong};
+inline constexpr ReactionReport anotherButtonReport{
+    4, "seconds, but you pressed another button. Press a key.", TestOutcome::another};
 
 }  // namespace rt

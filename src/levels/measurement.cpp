@@ -1,10 +1,8 @@
 // The reaction measurement that every level ends with, and its reports on row 20.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "conversions.h"
-#include "level_texts.h"
 #include "number_format.h"
 #include "program.h"
 #include "screen_pieces.h"
@@ -22,14 +20,6 @@ constexpr std::string_view cheatingNotice = "NO CHEATING! ";
 constexpr std::string_view cheatingAdvice =
     "(Read the Help if you don't know what to do.) Press a key.";
 constexpr std::string_view tooLongText = "Your reaction took too long to measure. Press a key.";
-
-// The closing text says how the key was judged; Level 1's says nothing of the key.
-TestOutcome outcomeOf(std::string_view closingText) {
-  if (closingText == rightButtonText) return TestOutcome::right;
-  if (closingText == wrongButtonText) return TestOutcome::wrong;
-  if (closingText == anotherButtonText) return TestOutcome::another;
-  return TestOutcome::anyKey;
-}
 
 // The time as the report line reads once the leading zero is in: "0.219", "1.5".
 std::string shownTime(float reactionTime) {
@@ -70,7 +60,6 @@ void Program::measureReaction(bool consumeKey) {
     const std::int16_t reactionMilliseconds = roundToInt16(milliseconds);
     reactionTime = static_cast<float>(reactionMilliseconds / 1000.0);
   }
-  console.moveCursor(20, 1);
 }
 
 void Program::reportCheating(bool consumeKey) {
@@ -86,25 +75,25 @@ void Program::reportCheating(bool consumeKey) {
   console.waitForKey();
 }
 
-void Program::reportReaction(int reportColor, std::string_view closingText) {
+void Program::reportReaction(const ReactionReport& report) {
   if (std::isnan(reactionTime)) {
     // No time to show, and the level's judgement of the key means nothing without one.
     const Piece tooLong[] = {{at(20, 1), 4, std::string(tooLongText), lineEnd}};
     drawPieces(console, tooLong);
     recordTest(TestOutcome::tooLong);
   } else {
-    const Piece report[] = {
-        {at(20, 1), reportColor, std::string(reportOpening)},
-        {continues, reportColor, Number{reactionTime}},
-        {continues, reportColor, std::string(closingText), lineEnd},
+    const Piece line[] = {
+        {at(20, 1), report.color, std::string(reportOpening)},
+        {continues, report.color, Number{reactionTime}},
+        {continues, report.color, std::string(report.closingText), lineEnd},
     };
-    drawPieces(console, report);
+    drawPieces(console, line);
     // The leading-zero correction: a time below 1 has a blank before its point, in column 16.
     if (reactionTime < 1) {
-      const Piece leadingZero[] = {{at(20, 16), reportColor, "0", lineEnd}};
+      const Piece leadingZero[] = {{at(20, 16), report.color, "0", lineEnd}};
       drawPieces(console, leadingZero);
     }
-    recordTest(outcomeOf(closingText), shownTime(reactionTime));
+    recordTest(report.outcome, shownTime(reactionTime));
   }
   console.waitForKey();
 }

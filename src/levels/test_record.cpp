@@ -13,7 +13,7 @@ void Program::recordTest(TestOutcome outcome, std::string shownTime) {
   record.stimulusRow = roundToInt16(stimulusRow);
   record.stimulusColumn = roundToInt16(stimulusColumn);
   if (testLevel == 3) {
-    record.buttonSymbol = buttonSymbol.empty() ? '\0' : buttonSymbol[0];
+    record.buttonSymbol = buttonSymbol;
   } else {
     record.squareColor = roundToInt16(squareColor);
   }

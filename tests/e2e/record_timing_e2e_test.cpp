@@ -4,10 +4,9 @@
 // stretches either side's wake-ups.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -19,11 +18,11 @@
 #include <vector>
 
 #include "e2e/reaction_session.h"
+#include "support/scratch_folder.h"
 
 namespace rt::e2e {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const std::string block = "\u2588";
@@ -204,10 +203,8 @@ double secondsAgo(const std::string& stamp) {
 
 TEST(RecordTimingEndToEnd,
      EachLevelAndACheatingNoticeGiveALineWithTheReactionAsTheTerminalMeasuredIt) {
-  const std::string log =
-      (fs::temp_directory_path() / ("reaction-e2e-log-" + std::to_string(getpid()) + ".csv"))
-          .string();
-  fs::remove(log);
+  const test::ScratchFolder scratch{"reaction-e2e-log"};
+  const std::string log = (scratch.path() / "log.csv").string();
   ReactionSession session("exec \"$0\" --log '" + log + "'", kittyTerminal());
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   ASSERT_EQ(lineCount(log), 1u);  // the header, written at the start
@@ -285,7 +282,6 @@ TEST(RecordTimingEndToEnd,
   const double early = std::stod(f[8]);
   EXPECT_LE(early, 0.0);
   EXPECT_GT(early, -1.0);
-  fs::remove(log);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace {
 
 using namespace test;
 
-const std::string tooLongRow = "Your reaction took too long to measure. Press a key.";
-
 struct Reading {
   const char* what;
   double stimulusReading;  // the time of day when the clock is first read, in seconds
@@ -38,13 +36,13 @@ const Reading readings[] = {
     {"50000.00 to 50032.76, held as 50032.76171875", 50000.00, 32.76,
      "You reacted in  32.762 seconds. Press a key"},
     {"50000.00 to 50032.77: 32770 ms lies outside the millisecond count", 50000.00, 32.77,
-     tooLongRow},
-    {"far too long: 10 minutes", 50000.00, 600.0, tooLongRow},
+     tooLongLine},
+    {"far too long: 10 minutes", 50000.00, 600.0, tooLongLine},
     {"across midnight: 23:59:59.75 to 00:00:00.05", 86399.75, 0.30,
      "You reacted in 0.3 seconds. Press a key"},
     {"across midnight, 23:59:59.99 held as 86399.9921875, to 00:00:00.21", 86399.99, 0.22,
      "You reacted in 0.218 seconds. Press a key"},
-    {"across midnight and too long", 86390.00, 40.0, tooLongRow},
+    {"across midnight and too long", 86390.00, 40.0, tooLongLine},
 };
 
 TEST(Measurement, ReportsTheDifferenceOfTheHeldReadingsInWholeMilliseconds) {
@@ -55,7 +53,7 @@ TEST(Measurement, ReportsTheDifferenceOfTheHeldReadingsInWholeMilliseconds) {
     run.host.keyAt(reading.reaction + 5.0, "c");  // ends the report
     run.run([&] {
       run.program.measureReaction(true);
-      run.program.reportReaction(4, "seconds. Press a key");
+      run.program.reportReaction({4, "seconds. Press a key", TestOutcome::anyKey});
     });
     ASSERT_FALSE(run.ranOut);
     EXPECT_EQ(run.host.now(), SimulatedHost::micros(reading.reaction + 5.0));
@@ -75,7 +73,8 @@ TEST(Measurement, TheReportStaysUntilAKeyAndTheOneKeptWaitingEndsItAtOnce) {
   run.host.keyAt(0.22, "j");  // typed together with the k: it stays in the buffer
   run.run([&] {
     run.program.measureReaction(true);
-    run.program.reportReaction(2, "seconds and you pressed the right button! Press a key.");
+    run.program.reportReaction(
+        {2, "seconds and you pressed the right button! Press a key.", TestOutcome::right});
   });
   ASSERT_FALSE(run.ranOut);
   EXPECT_EQ(run.host.now(), SimulatedHost::micros(0.22));
