@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e/reaction_session.h"
+#include "e2e/session_case.h"
 #include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
@@ -66,13 +67,9 @@ std::chrono::milliseconds endBy(ReactionSession& session, int signal) {
 void expectPutBackOnceRead(ReactionSession& session) {
   session.freeze(false);
   session.waitFor([] { return false; }, 300ms);
-  EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
   EXPECT_TRUE(
       session.output().ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty));
-  EXPECT_FALSE(session.altScreenActive());
-  EXPECT_TRUE(session.cursorVisible());
-  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle);
-  EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << session.screenText();
+  expectPutBack(session);
 }
 
 TEST(FrozenTerminalEndToEnd, ATerminationSignalEndsTheProgramWithinASecond) {

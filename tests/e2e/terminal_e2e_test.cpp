@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/reaction_session.h"
+#include "e2e/session_case.h"
 #include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
@@ -120,14 +121,11 @@ const WayOut waysOut[] = {
 };
 
 // The settings, the cursor and the main screen as they were; nothing of the program's picture
-// on the main screen.
-void expectPutBack(const ReactionSession& session, const char* name) {
-  EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios())) << name;
-  EXPECT_FALSE(session.altScreenActive()) << name;
-  EXPECT_TRUE(session.cursorVisible()) << name;
-  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle) << name;
-  EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << name;
-  EXPECT_EQ(session.screenText().find("Level"), std::string::npos) << name;
+// on the main screen, not even the menu.
+void expectPutBackMenuGone(const ReactionSession& session, const char* name) {
+  SCOPED_TRACE(name);
+  expectPutBack(session);
+  EXPECT_EQ(session.screenText().find("Level"), std::string::npos);
 }
 
 TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsOfEachScreenBeforeLeavingIt) {
@@ -153,7 +151,7 @@ TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsOfEachScreenBeforeLeavingIt) 
     EXPECT_EQ(session.kittyStackDepth(false), 0) << way.name;
     EXPECT_EQ(session.kittyStackDepth(true), 0) << way.name;
     EXPECT_EQ(session.kittyPopsOfAnEmptyStack(), 0) << way.name;
-    expectPutBack(session, way.name);
+    expectPutBackMenuGone(session, way.name);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
   }
 }
@@ -168,7 +166,7 @@ TEST(TerminalEndToEnd, ATerminalWithoutTheKittyProtocolGetsNoFlagsAndIsPutBackTo
     EXPECT_EQ(count(session.output(), "\x1b[>"), 0u) << way.name;
     EXPECT_EQ(count(session.output(), "\x1b[<"), 0u) << way.name;
     EXPECT_TRUE(session.output().ends_with(leaveAlternate + resetCursorAndAttributes)) << way.name;
-    expectPutBack(session, way.name);
+    expectPutBackMenuGone(session, way.name);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
   }
 }
@@ -234,7 +232,7 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndFgBringsTheWholeScreenBack) {
   EXPECT_EQ(count(session.output(), popKitty), 2u);
   EXPECT_EQ(session.kittyStackDepth(false), 0);
   EXPECT_EQ(session.kittyStackDepth(true), 0);
-  expectPutBack(session, "stopped");
+  expectPutBackMenuGone(session, "stopped");
   session.send("\r");  // the shell's `read`, then `fg`
   ASSERT_TRUE(
       session.waitFor([&] { return session.altScreenActive() && session.allRows() == before; }, 5s))
@@ -249,7 +247,7 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndFgBringsTheWholeScreenBack) {
   EXPECT_EQ(session.rowText(5), padded(menuText + "abc*Break*"));
   session.send("x");
   EXPECT_EQ(session.waitExit(10s), 0);
-  expectPutBack(session, "after fg");
+  expectPutBackMenuGone(session, "after fg");
 }
 
 // A program that is its own session, as in a terminal window started with it, cannot be
