@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 
 namespace rt::e2e {
@@ -15,16 +15,6 @@ namespace {
 // Bounds far above what the program needs, and far below what an unbounded buffer gave.
 constexpr long residentBoundKiB = 16 * 1024;
 constexpr auto pasteBreakBound = 15s;
-
-// A line of /proc/PID/status, in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-long statusKiB(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
 
 std::string fortyLines() {
   std::string paste;

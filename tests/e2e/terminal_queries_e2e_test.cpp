@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 #include "e2e/terminal_bytes.h"
 
@@ -34,20 +34,14 @@ bool blankScreen(const ReactionSession& session) {
   return true;
 }
 
-// Whether the process waits in ppoll, as it does for the answers to its start-up queries.
-bool waitingInPpoll(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-  long call = -1;
-  return file >> call && call == SYS_ppoll;
-}
-
 // A stop while the program waits for the answers gives the terminal back, raw mode with it: the
 // answers would go unread. Running again, the program asks again, and finds the kitty protocol.
 TEST(TerminalQueriesEndToEnd, AStopDuringTheStartUpQueriesIsFollowedByAskingAgain) {
   ReactionSession session(kittyTerminal());
-  // Reading nothing yet, the terminal cannot answer before the stop.
+  // Reading nothing yet, the terminal cannot answer before the stop; the program waits for the
+  // answers in ppoll.
   session.freeze(true);
-  ASSERT_TRUE(session.waitFor([&] { return waitingInPpoll(session.pid()); }, 5s));
+  ASSERT_TRUE(session.waitFor([&] { return inSyscall(session.pid(), SYS_ppoll); }, 5s));
   kill(session.pid(), SIGTSTP);
   session.freeze(false);
   // kitty reports a lone Shift only once the flags are pushed.
