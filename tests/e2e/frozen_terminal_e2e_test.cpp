@@ -51,8 +51,7 @@ std::chrono::milliseconds endBy(ReactionSession& session, int signal) {
 void expectPutBackOnceRead(ReactionSession& session) {
   session.freeze(false);
   session.waitFor([] { return false; }, 300ms);
-  EXPECT_TRUE(
-      session.output().ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty));
+  EXPECT_TRUE(session.output().ends_with(kittyPutBack));
   expectPutBack(session);
 }
 

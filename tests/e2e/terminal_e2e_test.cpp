@@ -66,7 +66,7 @@ TEST(TerminalEndToEnd, ATerminalThatAnswersNoQueryIsTakenAsLegacyAndKeysTypedMea
   options.answerNoQuery = true;
   ReactionSession session(options);
   ASSERT_TRUE(session.waitFor(
-      [&] { return session.output().find("\x1b[?u\x1b[c") != std::string::npos; }, 5s));
+      [&] { return session.output().find(lastStartUpQueries) != std::string::npos; }, 5s));
   session.send("ab");
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   expectMenuScreen(session, "ab");
@@ -146,8 +146,7 @@ TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsOfEachScreenBeforeLeavingIt) 
     EXPECT_EQ(count(out, popKitty), 2u) << way.name;
     EXPECT_LT(out.find(pushKitty), out.find(enterAlternate)) << way.name;
     EXPECT_LT(out.find(enterAlternate), out.rfind(pushKitty)) << way.name;
-    EXPECT_TRUE(out.ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty))
-        << way.name;
+    EXPECT_TRUE(out.ends_with(kittyPutBack)) << way.name;
     EXPECT_EQ(session.kittyStackDepth(false), 0) << way.name;
     EXPECT_EQ(session.kittyStackDepth(true), 0) << way.name;
     EXPECT_EQ(session.kittyPopsOfAnEmptyStack(), 0) << way.name;

@@ -21,10 +21,6 @@ const std::string cursorStyleQuery = "\x1bP$q q\x1b\\";
 const std::string deviceAttributesQuery = "\x1b[c";
 const std::string fullBlock = "\u2588";
 
-std::string cursorAndAttributesReset(int style) {
-  return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h";
-}
-
 bool blankScreen(const ReactionSession& session) {
   for (int row = 1; row <= session.rows(); ++row) {
     if (session.rowText(row) != std::string(static_cast<std::size_t>(session.columns()), ' ')) {
@@ -142,7 +138,7 @@ TEST(TerminalQueriesEndToEnd, TheCursorStyleGoesBackAsTheTerminalReportedIt) {
       const std::string& out = session.output();
       // Asked for with the other start-up queries, before the device attributes end the wait.
       EXPECT_LT(out.find(cursorStyleQuery), out.find(deviceAttributesQuery)) << name;
-      EXPECT_TRUE(out.ends_with(cursorAndAttributesReset(c.restored))) << name;
+      EXPECT_TRUE(out.ends_with(resetCursorAndAttributesTo(c.restored))) << name;
       EXPECT_EQ(session.cursorStyle(), c.restored) << name;
       EXPECT_TRUE(session.cursorVisible()) << name;
       // Nothing of the request is left on the main screen, even where it was printed.
