@@ -31,7 +31,7 @@ TEST(FloodEndToEnd, AFortyLinePasteFollowedByCtrlCEndsAtTheNextLineInput) {
   ASSERT_TRUE(session.waitForRow(5, "", 5s)) << session.screenText();
   session.send("\x03");
   ASSERT_TRUE(session.waitForRow(5, menuText + "*Break*", pasteBreakBound)) << session.screenText();
-  EXPECT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  EXPECT_TRUE(session.waitForRow(6, hitAnyKey)) << session.screenText();
   EXPECT_LT(std::chrono::steady_clock::now() - start, pasteBreakBound);
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);
@@ -78,7 +78,7 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
   session.send("ok");
   EXPECT_TRUE(session.waitForRow(5, menuText + "ok", 2s)) << session.screenText();
   session.send("\x03");
-  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << session.screenText();
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);
 }
@@ -112,10 +112,7 @@ TEST(FloodEndToEnd, AStormOfRefusedKeysRingsTheBellAFewTimesASecond) {
   // Tries still on their way typed more ok's, so the break's lines may stand lower.
   session.send("\x03");
   ASSERT_TRUE(session.waitFor(
-      [&] {
-        return session.screenText().find("Hit any key to return to system") != std::string::npos;
-      },
-      5s))
+      [&] { return session.screenText().find(hitAnyKey) != std::string::npos; }, 5s))
       << session.screenText();
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);

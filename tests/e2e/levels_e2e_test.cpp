@@ -132,7 +132,7 @@ void runLevel(const std::string& choice, const std::string& squareColors,
   session.send(" ");
   ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
   EXPECT_EQ(session.rowText(1), std::string(34, ' ') + "VORNEXSOFT" + std::string(36, ' '));
-  EXPECT_EQ(session.rowText(20), std::string(80, ' '));
+  EXPECT_EQ(session.rowText(20), blankRow());
 }
 
 TEST(LevelsEndToEnd, Level1MeasuresARealKeyAndReturnsToTheMenu) {

@@ -16,10 +16,6 @@
 namespace rt::e2e {
 namespace {
 
-std::string blankRow(int columns = 80) {
-  return std::string(static_cast<std::size_t>(columns), ' ');
-}
-
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t found = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -90,7 +86,7 @@ const WayOut waysOut[] = {
     {"Ctrl-C and a key",
      [](ReactionSession& session) {
        session.send("\x03");
-       ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system"));
+       ASSERT_TRUE(session.waitForRow(6, hitAnyKey));
        session.pressUntilExit("x");
      },
      0, 0},
@@ -242,7 +238,7 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndFgBringsTheWholeScreenBack) {
   EXPECT_EQ(session.kittyStackDepth(true), 1);
   EXPECT_FALSE(session.slaveTermios().c_lflag & ICANON);
   session.send("c\x03");
-  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << session.screenText();
   EXPECT_EQ(session.rowText(5), padded(menuText + "abc*Break*"));
   session.send("x");
   EXPECT_EQ(session.waitExit(10s), 0);

@@ -23,7 +23,7 @@ const std::string fullBlock = "\u2588";
 
 bool blankScreen(const ReactionSession& session) {
   for (int row = 1; row <= session.rows(); ++row) {
-    if (session.rowText(row) != std::string(static_cast<std::size_t>(session.columns()), ' ')) {
+    if (session.rowText(row) != blankRow(session.columns())) {
       return false;
     }
   }
@@ -46,7 +46,7 @@ TEST(TerminalQueriesEndToEnd, AStopDuringTheStartUpQueriesIsFollowedByAskingAgai
   ASSERT_TRUE(session.reachMenu(shiftPress + shiftRelease)) << session.screenText();
   EXPECT_EQ(session.kittyStackDepth(false), 1);
   EXPECT_EQ(session.kittyStackDepth(true), 1);
-  EXPECT_EQ(session.rowText(5), menuText + std::string(19, ' '));
+  EXPECT_EQ(session.rowText(5), padded(menuText));
   session.send(kittyKey(27));
   ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
 }
@@ -74,7 +74,7 @@ TEST(TerminalQueriesEndToEnd, AKittyShiftPressEndsTheFirstPauseBeforeTheAlternat
   EXPECT_EQ(session.kittyStackDepth(false), 1);
   // The pauses go on to the menu, whose input the presses left empty.
   ASSERT_TRUE(session.reachMenu(shiftPress + shiftRelease)) << session.screenText();
-  EXPECT_EQ(session.rowText(5), menuText + std::string(19, ' '));
+  EXPECT_EQ(session.rowText(5), padded(menuText));
 }
 
 struct CursorStyleCase {
@@ -132,7 +132,7 @@ TEST(TerminalQueriesEndToEnd, TheCursorStyleGoesBackAsTheTerminalReportedIt) {
         EXPECT_EQ(session.waitExit(10s), std::nullopt) << name;
       } else {
         session.send("\x03");
-        ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << name;
+        ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << name;
         EXPECT_EQ(session.pressUntilExit("x"), 0) << name;
       }
       const std::string& out = session.output();
@@ -213,7 +213,7 @@ TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAs
     session.send(" ");
     ASSERT_TRUE(session.waitForText(5, 1, menuText, 5s)) << utf8 << "\n" << session.screenText();
     session.send("\x03");
-    ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << utf8;
+    ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << utf8;
     EXPECT_EQ(session.pressUntilExit("x"), 0) << utf8;
     EXPECT_EQ(onlyAsciiButTheProbe(session.output()), !utf8) << utf8;
     EXPECT_TRUE(blankScreen(session)) << utf8 << "\n" << session.screenText();
