@@ -136,22 +136,26 @@ TEST(PtyTerminalTest, SettingsLeftRawCompareDifferent) {
   EXPECT_FALSE(t.slaveTermios().c_lflag & ICANON);
 }
 
-// The script prints the first `count` bytes it gets back, with ESC shown as E.
-std::string queryScript(int count) {
-  return R"(stty raw -echo; printf '\033[?u\033[c'; printf 'reply:'; dd bs=1 count=)" +
-         std::to_string(count) + R"( 2>/dev/null | tr '\033' E)";
+// The script sends `queries` (in printf's escapes) and prints the first `count` bytes it gets
+// back, with ESC shown as E.
+std::string repliesScript(const std::string& queries, int count) {
+  return "stty raw -echo; printf '" + queries +
+         "'; printf 'reply:'; dd bs=1 count=" + std::to_string(count) +
+         " 2>/dev/null | tr '\\033' E";
 }
+
+const std::string kittyAndDeviceQueries = R"(\033[?u\033[c)";
 
 TEST(PtyTerminalTest, AnswersKittyQueryBeforeDeviceAttributesWhenAsked) {
   Options options;
   options.answerKittyQuery = true;
-  PtyTerminal t = shell(queryScript(12), options);
+  PtyTerminal t = shell(repliesScript(kittyAndDeviceQueries, 12), options);
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(1).substr(0, 19), "reply:E[?0uE[?1;2c ");
 }
 
 TEST(PtyTerminalTest, LeavesKittyQueryUnansweredByDefault) {
-  PtyTerminal t = shell(queryScript(7));
+  PtyTerminal t = shell(repliesScript(kittyAndDeviceQueries, 7));
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(1).substr(0, 14), "reply:E[?1;2c ");
 }
@@ -178,13 +182,6 @@ TEST(PtyTerminalTest, AnswersNoQueryWhenToldSo) {
   t.send("k");  // the first byte the script reads is the key, not a reply
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(2).substr(0, 8), "reply:k ");
-}
-
-// The script prints what it gets back for its queries, with ESC shown as E.
-std::string repliesScript(const std::string& queries, int count) {
-  return "stty raw -echo; printf '" + queries +
-         "'; printf 'reply:'; dd bs=1 count=" + std::to_string(count) +
-         " 2>/dev/null | tr '\\033' E";
 }
 
 TEST(PtyTerminalTest, ReportsTheCursorStyleItsUserChose) {
