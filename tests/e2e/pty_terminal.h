@@ -44,7 +44,7 @@ struct Options {
   // The cursor style (DECSCUSR) the terminal's user chose before the program started, which the
   // terminal reports when asked (DECRQSS, `DCS $ q SP q ST`). Unset: the emulator's default, a
   // blinking block, reported as 1.
-  std::optional<int> cursorStyle;
+  std::optional<int> cursorStyle = std::nullopt;
   // When cleared, a request for a setting goes unanswered, as on a terminal without DECRQSS.
   bool answerSettingQuery = true;
   // When cleared, a request for the cursor position (`CSI 6 n`) goes unanswered.

@@ -32,11 +32,7 @@ inline std::string blankRow(int columns = 80) {
   return std::string(static_cast<std::size_t>(columns), ' ');
 }
 
-inline Options kittyTerminal() {
-  Options options;
-  options.answerKittyQuery = true;
-  return options;
-}
+inline Options kittyTerminal() { return Options{.answerKittyQuery = true}; }
 
 class ReactionSession : public PtyTerminal {
  public:

@@ -83,39 +83,15 @@ struct CursorStyleCase {
   int restored;  // the DECSCUSR the program ends with
 };
 
-Options withCursorStyle(int style) {
-  Options options;
-  options.cursorStyle = style;
-  return options;
-}
-
-Options withoutSettingReplies() {
-  Options options;
-  options.answerSettingQuery = false;
-  return options;
-}
-
-Options withoutAnyReply() {
-  Options options;
-  options.answerNoQuery = true;
-  return options;
-}
-
-Options withoutDeviceControlStrings() {
-  Options options;
-  options.knowsDeviceControlStrings = false;
-  return options;
-}
-
 const CursorStyleCase cursorStyleCases[] = {
-    {"a steady bar", withCursorStyle(6), 6},
-    {"a steady block", withCursorStyle(2), 2},
-    {"a steady underline", withCursorStyle(4), 4},
+    {"a steady bar", Options{.cursorStyle = 6}, 6},
+    {"a steady block", Options{.cursorStyle = 2}, 2},
+    {"a steady underline", Options{.cursorStyle = 4}, 4},
     {"the terminal's own default, a blinking block", Options{}, 1},
     // No answer: the terminal's default as its reset gives it.
-    {"no answer to the request", withoutSettingReplies(), 0},
-    {"no answer to anything", withoutAnyReply(), 0},
-    {"no device control strings", withoutDeviceControlStrings(), 0},
+    {"no answer to the request", Options{.answerSettingQuery = false}, 0},
+    {"no answer to anything", Options{.answerNoQuery = true}, 0},
+    {"no device control strings", Options{.knowsDeviceControlStrings = false}, 0},
 };
 
 // The program's own cursor (an underline, a block in insert mode) is replaced at exit by the
@@ -150,7 +126,7 @@ TEST(TerminalQueriesEndToEnd, TheCursorStyleGoesBackAsTheTerminalReportedIt) {
 // The Linux console prints the text of the cursor style request; the program erases it before
 // the first pause has shown anything else.
 TEST(TerminalQueriesEndToEnd, ATerminalThatPrintedTheRequestHasItErasedDuringTheFirstPause) {
-  ReactionSession session(withoutDeviceControlStrings());
+  ReactionSession session(Options{.knowsDeviceControlStrings = false});
   ASSERT_TRUE(
       session.waitFor([&] { return session.output().find("\x1b[4X") != std::string::npos; }, 5s));
   ASSERT_FALSE(session.altScreenActive());
@@ -198,9 +174,7 @@ const std::string helpRow5Colors = [] {
 // blanks for it, which look the same, and from start to end no byte from 0x80 up but the probe.
 TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAscii) {
   for (const bool utf8 : {true, false}) {
-    Options options;
-    options.utf8 = utf8;
-    ReactionSession session(options);
+    ReactionSession session(Options{.utf8 = utf8});
     ASSERT_TRUE(session.reachMenu()) << utf8 << "\n" << session.screenText();
     // The probe cell, row 2 column 1, is clear in the first picture already.
     EXPECT_EQ(session.rowText(2), bannerRow2) << utf8;
@@ -223,9 +197,7 @@ TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAs
 // A terminal that answers the start-up queries but not the position request: the first picture
 // comes all the same, in UTF-8.
 TEST(TerminalQueriesEndToEnd, NoAnswerToTheProbeHoldsTheFirstPictureOnlyBriefly) {
-  Options options;
-  options.answerPositionQuery = false;
-  ReactionSession session(options);
+  ReactionSession session(Options{.answerPositionQuery = false});
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   EXPECT_EQ(session.rowText(1), bannerRow1);
   EXPECT_EQ(session.rowText(2), bannerRow2);
