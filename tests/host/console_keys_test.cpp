@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "key_codes.h"
+#include "support/event_names.h"
 
 namespace rt {
 namespace {
@@ -27,14 +28,12 @@ ConsoleKeyRecord down(std::uint16_t vk, std::uint16_t scan, char16_t character,
   return ConsoleKeyRecord{true, 1, vk, scan, character, state};
 }
 
-// The key names of the key-downs a record gives, "none" for one that types nothing.
+// The names of the events a record gives.
 std::vector<std::string> decoded(const ConsoleKeyRecord& record) {
   std::vector<KeyEvent> events;
   decodeKeyRecord(record, events);
   std::vector<std::string> names;
-  for (const KeyEvent& event : events) {
-    names.push_back(event.kind == KeyEvent::Kind::Break ? "<break>" : keyName(event.keys));
-  }
+  for (const KeyEvent& event : events) names.push_back(eventName(event));
   return names;
 }
 
