@@ -66,7 +66,7 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
     cleared = session.waitForRow(5, menuText, 500ms);
   }
   ASSERT_TRUE(cleared) << session.screenText();
-  session.waitFor([] { return false; }, 1s);  // any Esc still on its way comes alone
+  session.pumpFor(1s);  // any Esc still on its way comes alone
   const long peak = statusKiB(session.pid(), "VmHWM");
 #if !defined(__SANITIZE_ADDRESS__)
   // (The sanitizer keeps freed memory aside for a while, so there the figure says nothing.)

@@ -24,7 +24,7 @@ bool fillTheTerminal(ReactionSession& session, pid_t program) {
   session.fillOutputRoom();
   for (int i = 0; i < 100; ++i) {
     session.resize(i % 2 == 0 ? 24 : 25, 80);
-    session.waitFor([] { return false; }, 20ms);
+    session.pumpFor(20ms);
     // Still blocked in a write a moment later, as a write to a full terminal is: not a write
     // that was about to finish.
     if (inSyscall(program, SYS_write) &&
@@ -50,7 +50,7 @@ std::chrono::milliseconds endBy(ReactionSession& session, int signal) {
 // the keyboard flags of both screens popped.
 void expectPutBackOnceRead(ReactionSession& session) {
   session.freeze(false);
-  session.waitFor([] { return false; }, 300ms);
+  session.pumpFor(300ms);
   EXPECT_TRUE(session.output().ends_with(kittyPutBack));
   expectPutBack(session);
 }

@@ -76,6 +76,8 @@ class PtyTerminal {
   // Each wait pumps program output into the emulator until the condition holds or time runs out.
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   bool waitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout);
+  // Pumps for the whole of `duration`, for what the program may still do.
+  void pumpFor(std::chrono::milliseconds duration);
   // Exit status if the program exited normally in time; nullopt on timeout or death by signal.
   std::optional<int> waitExit(std::chrono::milliseconds timeout);
 

@@ -58,7 +58,7 @@ void stir(ReactionSession& session, std::mt19937& random) {
         }
         break;
     }
-    session.waitFor([] { return false; }, std::chrono::milliseconds(pick(30)));
+    session.pumpFor(std::chrono::milliseconds(pick(30)));
   }
   session.resize(25, 80);
 }
