@@ -60,18 +60,20 @@ test: deps format-check
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory fuzz
 
+# The two Windows builds configure alike, with the tests or without them.
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
 # The Windows program, cross-built with mingw-w64: $(WINDOWS_DIR)/reaction-test.exe, one
 # self-contained executable.
 windows: deps
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DREACTION_TESTS=OFF
+	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=OFF
 	cmake --build $(WINDOWS_DIR) --target reaction-test
 
 # The tests on Windows, under Wine: the unit tests cross-built, the console host and the real
 # program on Wine's console inside a pseudo-terminal.
 windows-test: deps
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DREACTION_TESTS=ON
+	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=ON
 	cmake --build $(WINDOWS_DIR)
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 4
 
@@ -93,13 +95,9 @@ bench: deps
 
 # The build and the staged install run as the owner of the tree, so that `sudo make install`
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.
-install: build-deps
+install uninstall: build-deps
 	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
-	./scripts/install-staged.sh install $(STAGE_DIR) "$(DESTDIR)"
-
-uninstall: build-deps
-	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
-	./scripts/install-staged.sh uninstall $(STAGE_DIR) "$(DESTDIR)"
+	./scripts/install-staged.sh $@ $(STAGE_DIR) "$(DESTDIR)"
 
 # The program, stripped, and its manual page, installed under STAGE_DIR as they go in place.
 stage:

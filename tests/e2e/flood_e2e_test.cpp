@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 
 namespace rt::e2e {
@@ -15,16 +15,6 @@ namespace {
 // Bounds far above what the program needs, and far below what an unbounded buffer gave.
 constexpr long residentBoundKiB = 16 * 1024;
 constexpr auto pasteBreakBound = 15s;
-
-// A line of /proc/PID/status, in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-long statusKiB(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
 
 std::string fortyLines() {
   std::string paste;
@@ -41,7 +31,7 @@ TEST(FloodEndToEnd, AFortyLinePasteFollowedByCtrlCEndsAtTheNextLineInput) {
   ASSERT_TRUE(session.waitForRow(5, "", 5s)) << session.screenText();
   session.send("\x03");
   ASSERT_TRUE(session.waitForRow(5, menuText + "*Break*", pasteBreakBound)) << session.screenText();
-  EXPECT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  EXPECT_TRUE(session.waitForRow(6, hitAnyKey)) << session.screenText();
   EXPECT_LT(std::chrono::steady_clock::now() - start, pasteBreakBound);
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);
@@ -76,7 +66,7 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
     cleared = session.waitForRow(5, menuText, 500ms);
   }
   ASSERT_TRUE(cleared) << session.screenText();
-  session.waitFor([] { return false; }, 1s);  // any Esc still on its way comes alone
+  session.pumpFor(1s);  // any Esc still on its way comes alone
   const long peak = statusKiB(session.pid(), "VmHWM");
 #if !defined(__SANITIZE_ADDRESS__)
   // (The sanitizer keeps freed memory aside for a while, so there the figure says nothing.)
@@ -88,7 +78,7 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
   session.send("ok");
   EXPECT_TRUE(session.waitForRow(5, menuText + "ok", 2s)) << session.screenText();
   session.send("\x03");
-  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << session.screenText();
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);
 }
@@ -122,10 +112,7 @@ TEST(FloodEndToEnd, AStormOfRefusedKeysRingsTheBellAFewTimesASecond) {
   // Tries still on their way typed more ok's, so the break's lines may stand lower.
   session.send("\x03");
   ASSERT_TRUE(session.waitFor(
-      [&] {
-        return session.screenText().find("Hit any key to return to system") != std::string::npos;
-      },
-      5s))
+      [&] { return session.screenText().find(hitAnyKey) != std::string::npos; }, 5s))
       << session.screenText();
   session.send(" ");
   EXPECT_EQ(session.waitExit(5s), 0);

@@ -7,31 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
+#include "e2e/session_case.h"
 #include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
 namespace {
-
-// Whether the program sleeps in a write, the way a write to a full terminal does.
-bool blockedWriting(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-  long call = -1;
-  return file >> call && call == SYS_write;
-}
-
-// Whether the process is there and not yet ended (a zombie has ended).
-bool running(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(file, line)) return false;
-  const std::size_t afterName = line.rfind(')');
-  return afterName != std::string::npos && line.size() > afterName + 2 &&
-         line[afterName + 2] != 'Z' && line[afterName + 2] != 'X';
-}
 
 // Freezes the terminal, takes up all its room for output and makes the program draw a whole
 // picture (each resize is a redraw), which finds none.
@@ -40,10 +24,11 @@ bool fillTheTerminal(ReactionSession& session, pid_t program) {
   session.fillOutputRoom();
   for (int i = 0; i < 100; ++i) {
     session.resize(i % 2 == 0 ? 24 : 25, 80);
-    session.waitFor([] { return false; }, 20ms);
-    // Still blocked a moment later: not a write that was about to finish.
-    if (blockedWriting(program) &&
-        !session.waitFor([&] { return !blockedWriting(program); }, 50ms)) {
+    session.pumpFor(20ms);
+    // Still blocked in a write a moment later, as a write to a full terminal is: not a write
+    // that was about to finish.
+    if (inSyscall(program, SYS_write) &&
+        !session.waitFor([&] { return !inSyscall(program, SYS_write); }, 50ms)) {
       return true;
     }
   }
@@ -65,14 +50,9 @@ std::chrono::milliseconds endBy(ReactionSession& session, int signal) {
 // the keyboard flags of both screens popped.
 void expectPutBackOnceRead(ReactionSession& session) {
   session.freeze(false);
-  session.waitFor([] { return false; }, 300ms);
-  EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
-  EXPECT_TRUE(
-      session.output().ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty));
-  EXPECT_FALSE(session.altScreenActive());
-  EXPECT_TRUE(session.cursorVisible());
-  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle);
-  EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << session.screenText();
+  session.pumpFor(300ms);
+  EXPECT_TRUE(session.output().ends_with(kittyPutBack));
+  expectPutBack(session);
 }
 
 TEST(FrozenTerminalEndToEnd, ATerminationSignalEndsTheProgramWithinASecond) {

@@ -120,7 +120,7 @@ void runLevel(const std::string& choice, const std::string& squareColors,
   EXPECT_LE(square.column, 78);
   EXPECT_EQ(session.cell(square.row, square.column + 1).text, block);
   EXPECT_NE(squareColors.find(square.color), std::string::npos) << square.color;
-  session.waitFor([] { return false; }, 300ms);
+  session.pumpFor(300ms);
   session.send(choice == "2" ? (square.color == '4' ? "a" : "l") : "x");
 
   const std::optional<std::string> time = waitForReport(session, closingText, reportColor, square);
@@ -132,7 +132,7 @@ void runLevel(const std::string& choice, const std::string& squareColors,
   session.send(" ");
   ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
   EXPECT_EQ(session.rowText(1), std::string(34, ' ') + "VORNEXSOFT" + std::string(36, ' '));
-  EXPECT_EQ(session.rowText(20), std::string(80, ' '));
+  EXPECT_EQ(session.rowText(20), blankRow());
 }
 
 TEST(LevelsEndToEnd, Level1MeasuresARealKeyAndReturnsToTheMenu) {
@@ -150,7 +150,7 @@ TEST(LevelsEndToEnd, AShiftPressAsTheLevel2ReactionIsAnotherButton) {
   session.send("2\r");
   const Square square = waitForSquare(session);
   ASSERT_NE(square.row, 0) << session.screenText();
-  session.waitFor([] { return false; }, 300ms);
+  session.pumpFor(300ms);
   session.send(shiftPress + shiftRelease);
   ASSERT_TRUE(
       waitForReport(session, "seconds, but you pressed another button. Press a key.", '4', square)

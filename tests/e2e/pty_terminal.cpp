@@ -252,6 +252,10 @@ bool PtyTerminal::waitFor(const std::function<bool()>& condition,
   }
 }
 
+void PtyTerminal::pumpFor(std::chrono::milliseconds duration) {
+  waitFor([] { return false; }, duration);
+}
+
 bool PtyTerminal::waitForText(int row, int column, std::string_view text,
                               std::chrono::milliseconds timeout) {
   checkPosition(row, column);

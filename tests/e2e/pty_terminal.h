@@ -44,7 +44,7 @@ struct Options {
   // The cursor style (DECSCUSR) the terminal's user chose before the program started, which the
   // terminal reports when asked (DECRQSS, `DCS $ q SP q ST`). Unset: the emulator's default, a
   // blinking block, reported as 1.
-  std::optional<int> cursorStyle;
+  std::optional<int> cursorStyle = std::nullopt;
   // When cleared, a request for a setting goes unanswered, as on a terminal without DECRQSS.
   bool answerSettingQuery = true;
   // When cleared, a request for the cursor position (`CSI 6 n`) goes unanswered.
@@ -76,6 +76,8 @@ class PtyTerminal {
   // Each wait pumps program output into the emulator until the condition holds or time runs out.
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   bool waitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout);
+  // Pumps for the whole of `duration`, for what the program may still do.
+  void pumpFor(std::chrono::milliseconds duration);
   // Exit status if the program exited normally in time; nullopt on timeout or death by signal.
   std::optional<int> waitExit(std::chrono::milliseconds timeout);
 

@@ -136,22 +136,25 @@ TEST(PtyTerminalTest, SettingsLeftRawCompareDifferent) {
   EXPECT_FALSE(t.slaveTermios().c_lflag & ICANON);
 }
 
-// The script prints the first `count` bytes it gets back, with ESC shown as E.
-std::string queryScript(int count) {
-  return R"(stty raw -echo; printf '\033[?u\033[c'; printf 'reply:'; dd bs=1 count=)" +
-         std::to_string(count) + R"( 2>/dev/null | tr '\033' E)";
+// The script sends `queries` (in printf's escapes) and prints the first `count` bytes it gets
+// back, with ESC shown as E.
+std::string repliesScript(const std::string& queries, int count) {
+  return "stty raw -echo; printf '" + queries +
+         "'; printf 'reply:'; dd bs=1 count=" + std::to_string(count) +
+         " 2>/dev/null | tr '\\033' E";
 }
 
+const std::string kittyAndDeviceQueries = R"(\033[?u\033[c)";
+
 TEST(PtyTerminalTest, AnswersKittyQueryBeforeDeviceAttributesWhenAsked) {
-  Options options;
-  options.answerKittyQuery = true;
-  PtyTerminal t = shell(queryScript(12), options);
+  PtyTerminal t =
+      shell(repliesScript(kittyAndDeviceQueries, 12), Options{.answerKittyQuery = true});
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(1).substr(0, 19), "reply:E[?0uE[?1;2c ");
 }
 
 TEST(PtyTerminalTest, LeavesKittyQueryUnansweredByDefault) {
-  PtyTerminal t = shell(queryScript(7));
+  PtyTerminal t = shell(repliesScript(kittyAndDeviceQueries, 7));
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(1).substr(0, 14), "reply:E[?1;2c ");
 }
@@ -168,9 +171,7 @@ TEST(PtyTerminalTest, ReportsTheForegroundProcessGroup) {
 }
 
 TEST(PtyTerminalTest, AnswersNoQueryWhenToldSo) {
-  Options options;
-  options.answerKittyQuery = true;
-  options.answerNoQuery = true;
+  const Options options{.answerKittyQuery = true, .answerNoQuery = true};
   PtyTerminal t = shell(R"(stty raw -echo; printf '\033[?u\033[c'; sleep 0.2; printf 'x\r\n' >&2;)"
                         R"( printf 'reply:'; dd bs=1 count=1 2>/dev/null | tr '\033' E)",
                         options);
@@ -178,13 +179,6 @@ TEST(PtyTerminalTest, AnswersNoQueryWhenToldSo) {
   t.send("k");  // the first byte the script reads is the key, not a reply
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(2).substr(0, 8), "reply:k ");
-}
-
-// The script prints what it gets back for its queries, with ESC shown as E.
-std::string repliesScript(const std::string& queries, int count) {
-  return "stty raw -echo; printf '" + queries +
-         "'; printf 'reply:'; dd bs=1 count=" + std::to_string(count) +
-         " 2>/dev/null | tr '\\033' E";
 }
 
 TEST(PtyTerminalTest, ReportsTheCursorStyleItsUserChose) {
@@ -199,18 +193,14 @@ TEST(PtyTerminalTest, ReportsTheCursorStyleItsUserChose) {
       {"a steady block", 2, "EP1$r2 qE\\"},
   };
   for (const Case& c : cases) {
-    Options options;
-    options.cursorStyle = c.style;
-    PtyTerminal t = shell(repliesScript(R"(\033P$q q\033\\)", 10), options);
+    PtyTerminal t = shell(repliesScript(R"(\033P$q q\033\\)", 10), Options{.cursorStyle = c.style});
     ASSERT_EQ(t.waitExit(kTimeout), 0) << c.name << "\n" << t.screenText();
     EXPECT_EQ(t.rowText(1).substr(0, 16), "reply:" + c.reply) << c.name;
   }
 }
 
 TEST(PtyTerminalTest, LeavesTheSettingAndPositionRequestsUnansweredWhenToldSo) {
-  Options options;
-  options.answerSettingQuery = false;
-  options.answerPositionQuery = false;
+  const Options options{.answerSettingQuery = false, .answerPositionQuery = false};
   PtyTerminal t = shell(repliesScript(R"(\033P$q q\033\\\033[6n\033[c)", 7), options);
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(1).substr(0, 14), "reply:E[?1;2c ");
@@ -218,9 +208,8 @@ TEST(PtyTerminalTest, LeavesTheSettingAndPositionRequestsUnansweredWhenToldSo) {
 
 // The Linux console's way with a device control string: its text lands on the screen.
 TEST(PtyTerminalTest, PrintsTheTextOfADeviceControlStringWhenItKnowsNone) {
-  Options options;
-  options.knowsDeviceControlStrings = false;
-  PtyTerminal t = shell(R"(printf 'a\033P$q q\033\\b')", options);
+  PtyTerminal t =
+      shell(R"(printf 'a\033P$q q\033\\b')", Options{.knowsDeviceControlStrings = false});
   ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
   EXPECT_EQ(t.rowText(1).substr(0, 7), "a$q qb ");
 }
@@ -229,9 +218,7 @@ TEST(PtyTerminalTest, PrintsTheTextOfADeviceControlStringWhenItKnowsNone) {
 // on) from one that does not (a column for each byte).
 TEST(PtyTerminalTest, ATerminalWithoutUtf8TakesEachByteAsACharacter) {
   for (const bool utf8 : {true, false}) {
-    Options options;
-    options.utf8 = utf8;
-    PtyTerminal t = shell(repliesScript(R"(\033[2;1H\303\251\033[6n)", 6), options);
+    PtyTerminal t = shell(repliesScript(R"(\033[2;1H\303\251\033[6n)", 6), Options{.utf8 = utf8});
     ASSERT_EQ(t.waitExit(kTimeout), 0) << t.screenText();
     EXPECT_EQ(t.rowText(2).substr(0, 14), utf8 ? "\u00e9reply:E[2;2R" : "C)reply:E[2;3R") << utf8;
   }

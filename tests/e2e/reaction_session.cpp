@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "e2e/terminal_bytes.h"
+
 namespace rt::e2e {
 
 namespace {
@@ -49,7 +51,7 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
     return waitFor(
         [&] {
           if (shown()) return true;
-          if (output().find("\x1b[?u\x1b[c") != std::string::npos) send(pauseKey);
+          if (output().find(lastStartUpQueries) != std::string::npos) send(pauseKey);
           return false;
         },
         stepTimeout);

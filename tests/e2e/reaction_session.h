@@ -14,6 +14,7 @@ using namespace std::chrono_literals;
 
 inline const std::string f1Key = "\x1bOP";  // the line editor ignores it: ends a pause harmlessly
 inline const std::string menuText = "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ";
+inline const std::string hitAnyKey = "Hit any key to return to system";  // after the break
 inline const std::string bannerRow1 =
     std::string(34, ' ') + "VORNEXSOFT" + std::string(26, ' ') + "v24.02.98 ";
 inline const std::string bannerRow2 = std::string(33, ' ') + "Reaction Test" + std::string(34, ' ');
@@ -26,12 +27,12 @@ inline const std::string shiftRelease = kittyKey(57441, 1, 3);
 
 // A row's text padded with blanks to `columns` characters (UTF-8 characters count one each).
 std::string padded(const std::string& text, int columns = 80);
-
-inline Options kittyTerminal() {
-  Options options;
-  options.answerKittyQuery = true;
-  return options;
+// A row with nothing on it.
+inline std::string blankRow(int columns = 80) {
+  return std::string(static_cast<std::size_t>(columns), ' ');
 }
+
+inline Options kittyTerminal() { return Options{.answerKittyQuery = true}; }
 
 class ReactionSession : public PtyTerminal {
  public:

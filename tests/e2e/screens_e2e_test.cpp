@@ -13,14 +13,12 @@
 namespace rt::e2e {
 namespace {
 
-const std::string blank(80, ' ');
 const std::string bannerColors1 =
     std::string(34, '.') + "2222221111" + std::string(26, '.') + "444444444.";
 const std::string bannerColors2 = std::string(33, '.') + "kkkkkkkk.kkkk" + std::string(34, '.');
 const std::string menuColors =
     "22222.4.22.22222.4.2222.22.22222.4.2222.22.422222.22.4222222." + std::string(19, '.');
 const std::string bannerAfterTheFirst = std::string(34, ' ') + "VORNEXSOFT";
-const std::string hitAnyKey = "Hit any key to return to system";
 
 // 300 characters typed at once: taken by groups of 16, and the groups that would make the line
 // longer than 255 are refused (one beep each), so 252 characters are kept.
@@ -47,11 +45,11 @@ const SessionCase cases[] = {
        0,
        {{1, bannerRow1, bannerColors1},
         {2, bannerRow2, bannerColors2},
-        {3, blank},
-        {4, blank},
+        {3, blankRow()},
+        {4, blankRow()},
         {5, menuText, menuColors},
-        {6, blank},
-        {25, blank}},
+        {6, blankRow()},
+        {25, blankRow()}},
        [](ReactionSession& session) {
          EXPECT_EQ(session.cell(5, 1).bg, 0);  // black background
          EXPECT_EQ(session.cursorStyle(), 3);  // blinking underline: overwrite mode
@@ -100,11 +98,11 @@ const SessionCase cases[] = {
         {5,
          "The test starts with an black screen. Within 10 seconds a square \u2588\u2588 of any "
          "color"},
-        {8, blank},
+        {8, blankRow()},
         {11, "or green. If it is red, press the [A] key and if it is green, press the [L] key.",
          "33.222223.33.33.33.4443.33333.333.444.333.333.33.33.33.222223.33333.333.222.3333"}},
        [](ReactionSession& session) { EXPECT_FALSE(session.cursorVisible()); }},
-      {" ", 0, {{20, blank}}},
+      {" ", 0, {{20, blankRow()}}},
       {"", 0, {{5, menuText}, {1, bannerAfterTheFirst}}}},
      std::nullopt},
     {"the farewell, then the end with the terminal put back",
@@ -114,9 +112,9 @@ const SessionCase cases[] = {
         {9, std::string(14, ' ') + "VORNEXSOFT has given the world this wonderful gift.",
          "..............iiiiiihhhh.333.33333.333.33333.3333.333333333.33333..............."},
         {12, std::string(28, ' ') + "- Ecological Thinking"},
-        {13, blank}},
+        {13, blankRow()}},
        stillWaiting},
-      {"x", 0, {{25, blank}}}},
+      {"x", 0, {{25, blankRow()}}}},
      0},
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/terminal_bytes.h"
+
 namespace rt::e2e {
 
 namespace {
@@ -55,6 +57,12 @@ void expectTerminalPutBack(const ReactionSession& session) {
   EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
   EXPECT_FALSE(session.altScreenActive());
   EXPECT_TRUE(session.cursorVisible());
+}
+
+void expectPutBack(const ReactionSession& session) {
+  expectTerminalPutBack(session);
+  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle);
+  EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << session.screenText();
 }
 
 }  // namespace rt::e2e

@@ -37,5 +37,8 @@ void runCase(const SessionCase& c, Options options = {});
 
 // Checks that every way out shares: the terminal's settings, screen and cursor as they were.
 void expectTerminalPutBack(const ReactionSession& session);
+// All that and more: the cursor's style as the terminal reported it at start, and nothing of the
+// program's picture left on the main screen.
+void expectPutBack(const ReactionSession& session);
 
 }  // namespace rt::e2e

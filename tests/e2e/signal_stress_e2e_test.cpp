@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e/reaction_session.h"
-#include "e2e/terminal_bytes.h"
+#include "e2e/session_case.h"
 
 namespace rt::e2e {
 namespace {
@@ -58,7 +58,7 @@ void stir(ReactionSession& session, std::mt19937& random) {
         }
         break;
     }
-    session.waitFor([] { return false; }, std::chrono::milliseconds(pick(30)));
+    session.pumpFor(std::chrono::milliseconds(pick(30)));
   }
   session.resize(25, 80);
 }
@@ -129,11 +129,7 @@ TEST(SignalStressEndToEnd, EveryWayOutAfterBurstsOfSignalsResizesAndKeysPutsTheT
                      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start)
                                         .count()));
-      EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios()));
-      EXPECT_FALSE(session.altScreenActive());
-      EXPECT_TRUE(session.cursorVisible());
-      EXPECT_EQ(session.cursorStyle(), reportedCursorStyle);
-      EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << session.screenText();
+      expectPutBack(session);
     }
   }
 }

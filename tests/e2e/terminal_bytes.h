@@ -1,5 +1,5 @@
 // The program's bytes that the end-to-end tests look for in its output: the switches of screen,
-// the kitty keyboard flags, and what the alternate screen is left with.
+// the kitty keyboard flags, the start-up queries, and what the alternate screen is left with.
 #pragma once
 
 #include <string>
@@ -13,6 +13,18 @@ inline const std::string popKitty = "\x1b[<u";
 // The cursor style the test terminal reports at start (the emulator's own, a blinking block),
 // which the program puts back at the end, with the attributes reset and the cursor shown.
 inline constexpr int reportedCursorStyle = 1;
-inline const std::string resetCursorAndAttributes = "\x1b[0m\x1b[1 q\x1b[?25h";
+// The attributes reset, the cursor given `style` (a DECSCUSR number) and shown.
+inline std::string resetCursorAndAttributesTo(int style) {
+  return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h";
+}
+inline const std::string resetCursorAndAttributes = resetCursorAndAttributesTo(reportedCursorStyle);
+// How the output ends when the program leaves from its own screen with the kitty protocol: the
+// flags of its screen popped, the main screen back, the cursor and attributes reset, the flags of
+// the main screen popped.
+inline const std::string kittyPutBack =
+    popKitty + leaveAlternate + resetCursorAndAttributes + popKitty;
+// The last of the start-up queries, the kitty flags and the device attributes that end the wait
+// for the answers.
+inline const std::string lastStartUpQueries = "\x1b[?u\x1b[c";
 
 }  // namespace rt::e2e

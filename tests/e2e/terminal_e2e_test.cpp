@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "e2e/reaction_session.h"
+#include "e2e/session_case.h"
 #include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
 namespace {
-
-std::string blankRow(int columns = 80) {
-  return std::string(static_cast<std::size_t>(columns), ' ');
-}
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t found = 0;
@@ -65,7 +62,7 @@ TEST(TerminalEndToEnd, ATerminalThatAnswersNoQueryIsTakenAsLegacyAndKeysTypedMea
   options.answerNoQuery = true;
   ReactionSession session(options);
   ASSERT_TRUE(session.waitFor(
-      [&] { return session.output().find("\x1b[?u\x1b[c") != std::string::npos; }, 5s));
+      [&] { return session.output().find(lastStartUpQueries) != std::string::npos; }, 5s));
   session.send("ab");
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   expectMenuScreen(session, "ab");
@@ -89,7 +86,7 @@ const WayOut waysOut[] = {
     {"Ctrl-C and a key",
      [](ReactionSession& session) {
        session.send("\x03");
-       ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system"));
+       ASSERT_TRUE(session.waitForRow(6, hitAnyKey));
        session.pressUntilExit("x");
      },
      0, 0},
@@ -120,14 +117,11 @@ const WayOut waysOut[] = {
 };
 
 // The settings, the cursor and the main screen as they were; nothing of the program's picture
-// on the main screen.
-void expectPutBack(const ReactionSession& session, const char* name) {
-  EXPECT_TRUE(sameTermios(session.initialTermios(), session.slaveTermios())) << name;
-  EXPECT_FALSE(session.altScreenActive()) << name;
-  EXPECT_TRUE(session.cursorVisible()) << name;
-  EXPECT_EQ(session.cursorStyle(), reportedCursorStyle) << name;
-  EXPECT_EQ(session.screenText().find("VORNEX"), std::string::npos) << name;
-  EXPECT_EQ(session.screenText().find("Level"), std::string::npos) << name;
+// on the main screen, not even the menu.
+void expectPutBackMenuGone(const ReactionSession& session, const char* name) {
+  SCOPED_TRACE(name);
+  expectPutBack(session);
+  EXPECT_EQ(session.screenText().find("Level"), std::string::npos);
 }
 
 TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsOfEachScreenBeforeLeavingIt) {
@@ -148,12 +142,11 @@ TEST(TerminalEndToEnd, EveryWayOutPopsTheKittyFlagsOfEachScreenBeforeLeavingIt) 
     EXPECT_EQ(count(out, popKitty), 2u) << way.name;
     EXPECT_LT(out.find(pushKitty), out.find(enterAlternate)) << way.name;
     EXPECT_LT(out.find(enterAlternate), out.rfind(pushKitty)) << way.name;
-    EXPECT_TRUE(out.ends_with(popKitty + leaveAlternate + resetCursorAndAttributes + popKitty))
-        << way.name;
+    EXPECT_TRUE(out.ends_with(kittyPutBack)) << way.name;
     EXPECT_EQ(session.kittyStackDepth(false), 0) << way.name;
     EXPECT_EQ(session.kittyStackDepth(true), 0) << way.name;
     EXPECT_EQ(session.kittyPopsOfAnEmptyStack(), 0) << way.name;
-    expectPutBack(session, way.name);
+    expectPutBackMenuGone(session, way.name);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
   }
 }
@@ -168,7 +161,7 @@ TEST(TerminalEndToEnd, ATerminalWithoutTheKittyProtocolGetsNoFlagsAndIsPutBackTo
     EXPECT_EQ(count(session.output(), "\x1b[>"), 0u) << way.name;
     EXPECT_EQ(count(session.output(), "\x1b[<"), 0u) << way.name;
     EXPECT_TRUE(session.output().ends_with(leaveAlternate + resetCursorAndAttributes)) << way.name;
-    expectPutBack(session, way.name);
+    expectPutBackMenuGone(session, way.name);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
   }
 }
@@ -234,7 +227,7 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndFgBringsTheWholeScreenBack) {
   EXPECT_EQ(count(session.output(), popKitty), 2u);
   EXPECT_EQ(session.kittyStackDepth(false), 0);
   EXPECT_EQ(session.kittyStackDepth(true), 0);
-  expectPutBack(session, "stopped");
+  expectPutBackMenuGone(session, "stopped");
   session.send("\r");  // the shell's `read`, then `fg`
   ASSERT_TRUE(
       session.waitFor([&] { return session.altScreenActive() && session.allRows() == before; }, 5s))
@@ -245,11 +238,11 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndFgBringsTheWholeScreenBack) {
   EXPECT_EQ(session.kittyStackDepth(true), 1);
   EXPECT_FALSE(session.slaveTermios().c_lflag & ICANON);
   session.send("c\x03");
-  ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << session.screenText();
   EXPECT_EQ(session.rowText(5), padded(menuText + "abc*Break*"));
   session.send("x");
   EXPECT_EQ(session.waitExit(10s), 0);
-  expectPutBack(session, "after fg");
+  expectPutBackMenuGone(session, "after fg");
 }
 
 // A program that is its own session, as in a terminal window started with it, cannot be

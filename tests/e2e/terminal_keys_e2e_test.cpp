@@ -33,9 +33,9 @@ TEST(TerminalKeysEndToEnd, FunctionKeysAtTheMenuTypeNothingAndOpenNothing) {
     const int bells = session.bellCount();
     for (const std::string& key : terminal.keys) {
       session.send(key);
-      session.waitFor([] { return false; }, 20ms);
+      session.pumpFor(20ms);
     }
-    session.waitFor([] { return false; }, 300ms);
+    session.pumpFor(300ms);
     EXPECT_EQ(session.allRows(), menu) << terminal.terminal << "\n" << session.screenText();
     EXPECT_EQ(session.bellCount(), bells) << terminal.terminal;
     // Nothing went into the line: what is typed now starts right after the prompt.
@@ -55,7 +55,7 @@ TEST(TerminalKeysEndToEnd, F1AsTheLevel2ReactionIsAnotherButton) {
     const bool squareShown =
         session.waitFor([&] { return session.screenText().find(block) != std::string::npos; }, 15s);
     ASSERT_TRUE(squareShown) << terminal.terminal << "\n" << session.screenText();
-    session.waitFor([] { return false; }, 100ms);
+    session.pumpFor(100ms);
     session.send(terminal.keys[0]);
     const bool reported = session.waitFor(
         [&] {
@@ -75,7 +75,7 @@ TEST(TerminalKeysEndToEnd, WithTheKittyProtocolAnEscAloneWaitsForItsSequence) {
   ReactionSession session(kittyTerminal());
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   session.send("\x1b");
-  session.waitFor([] { return false; }, 200ms);
+  session.pumpFor(200ms);
   session.send("[104;;104u");  // the rest of the report of the h key
   EXPECT_TRUE(session.waitForRow(5, menuText + "h")) << session.screenText();
 }

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 #include "e2e/terminal_bytes.h"
 
@@ -21,33 +21,23 @@ const std::string cursorStyleQuery = "\x1bP$q q\x1b\\";
 const std::string deviceAttributesQuery = "\x1b[c";
 const std::string fullBlock = "\u2588";
 
-std::string cursorAndAttributesReset(int style) {
-  return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h";
-}
-
 bool blankScreen(const ReactionSession& session) {
   for (int row = 1; row <= session.rows(); ++row) {
-    if (session.rowText(row) != std::string(static_cast<std::size_t>(session.columns()), ' ')) {
+    if (session.rowText(row) != blankRow(session.columns())) {
       return false;
     }
   }
   return true;
 }
 
-// Whether the process waits in ppoll, as it does for the answers to its start-up queries.
-bool waitingInPpoll(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-  long call = -1;
-  return file >> call && call == SYS_ppoll;
-}
-
 // A stop while the program waits for the answers gives the terminal back, raw mode with it: the
 // answers would go unread. Running again, the program asks again, and finds the kitty protocol.
 TEST(TerminalQueriesEndToEnd, AStopDuringTheStartUpQueriesIsFollowedByAskingAgain) {
   ReactionSession session(kittyTerminal());
-  // Reading nothing yet, the terminal cannot answer before the stop.
+  // Reading nothing yet, the terminal cannot answer before the stop; the program waits for the
+  // answers in ppoll.
   session.freeze(true);
-  ASSERT_TRUE(session.waitFor([&] { return waitingInPpoll(session.pid()); }, 5s));
+  ASSERT_TRUE(session.waitFor([&] { return inSyscall(session.pid(), SYS_ppoll); }, 5s));
   kill(session.pid(), SIGTSTP);
   session.freeze(false);
   // kitty reports a lone Shift only once the flags are pushed.
@@ -56,7 +46,7 @@ TEST(TerminalQueriesEndToEnd, AStopDuringTheStartUpQueriesIsFollowedByAskingAgai
   ASSERT_TRUE(session.reachMenu(shiftPress + shiftRelease)) << session.screenText();
   EXPECT_EQ(session.kittyStackDepth(false), 1);
   EXPECT_EQ(session.kittyStackDepth(true), 1);
-  EXPECT_EQ(session.rowText(5), menuText + std::string(19, ' '));
+  EXPECT_EQ(session.rowText(5), padded(menuText));
   session.send(kittyKey(27));
   ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
 }
@@ -84,7 +74,7 @@ TEST(TerminalQueriesEndToEnd, AKittyShiftPressEndsTheFirstPauseBeforeTheAlternat
   EXPECT_EQ(session.kittyStackDepth(false), 1);
   // The pauses go on to the menu, whose input the presses left empty.
   ASSERT_TRUE(session.reachMenu(shiftPress + shiftRelease)) << session.screenText();
-  EXPECT_EQ(session.rowText(5), menuText + std::string(19, ' '));
+  EXPECT_EQ(session.rowText(5), padded(menuText));
 }
 
 struct CursorStyleCase {
@@ -93,39 +83,15 @@ struct CursorStyleCase {
   int restored;  // the DECSCUSR the program ends with
 };
 
-Options withCursorStyle(int style) {
-  Options options;
-  options.cursorStyle = style;
-  return options;
-}
-
-Options withoutSettingReplies() {
-  Options options;
-  options.answerSettingQuery = false;
-  return options;
-}
-
-Options withoutAnyReply() {
-  Options options;
-  options.answerNoQuery = true;
-  return options;
-}
-
-Options withoutDeviceControlStrings() {
-  Options options;
-  options.knowsDeviceControlStrings = false;
-  return options;
-}
-
 const CursorStyleCase cursorStyleCases[] = {
-    {"a steady bar", withCursorStyle(6), 6},
-    {"a steady block", withCursorStyle(2), 2},
-    {"a steady underline", withCursorStyle(4), 4},
+    {"a steady bar", Options{.cursorStyle = 6}, 6},
+    {"a steady block", Options{.cursorStyle = 2}, 2},
+    {"a steady underline", Options{.cursorStyle = 4}, 4},
     {"the terminal's own default, a blinking block", Options{}, 1},
     // No answer: the terminal's default as its reset gives it.
-    {"no answer to the request", withoutSettingReplies(), 0},
-    {"no answer to anything", withoutAnyReply(), 0},
-    {"no device control strings", withoutDeviceControlStrings(), 0},
+    {"no answer to the request", Options{.answerSettingQuery = false}, 0},
+    {"no answer to anything", Options{.answerNoQuery = true}, 0},
+    {"no device control strings", Options{.knowsDeviceControlStrings = false}, 0},
 };
 
 // The program's own cursor (an underline, a block in insert mode) is replaced at exit by the
@@ -142,13 +108,13 @@ TEST(TerminalQueriesEndToEnd, TheCursorStyleGoesBackAsTheTerminalReportedIt) {
         EXPECT_EQ(session.waitExit(10s), std::nullopt) << name;
       } else {
         session.send("\x03");
-        ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << name;
+        ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << name;
         EXPECT_EQ(session.pressUntilExit("x"), 0) << name;
       }
       const std::string& out = session.output();
       // Asked for with the other start-up queries, before the device attributes end the wait.
       EXPECT_LT(out.find(cursorStyleQuery), out.find(deviceAttributesQuery)) << name;
-      EXPECT_TRUE(out.ends_with(cursorAndAttributesReset(c.restored))) << name;
+      EXPECT_TRUE(out.ends_with(resetCursorAndAttributesTo(c.restored))) << name;
       EXPECT_EQ(session.cursorStyle(), c.restored) << name;
       EXPECT_TRUE(session.cursorVisible()) << name;
       // Nothing of the request is left on the main screen, even where it was printed.
@@ -160,7 +126,7 @@ TEST(TerminalQueriesEndToEnd, TheCursorStyleGoesBackAsTheTerminalReportedIt) {
 // The Linux console prints the text of the cursor style request; the program erases it before
 // the first pause has shown anything else.
 TEST(TerminalQueriesEndToEnd, ATerminalThatPrintedTheRequestHasItErasedDuringTheFirstPause) {
-  ReactionSession session(withoutDeviceControlStrings());
+  ReactionSession session(Options{.knowsDeviceControlStrings = false});
   ASSERT_TRUE(
       session.waitFor([&] { return session.output().find("\x1b[4X") != std::string::npos; }, 5s));
   ASSERT_FALSE(session.altScreenActive());
@@ -208,9 +174,7 @@ const std::string helpRow5Colors = [] {
 // blanks for it, which look the same, and from start to end no byte from 0x80 up but the probe.
 TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAscii) {
   for (const bool utf8 : {true, false}) {
-    Options options;
-    options.utf8 = utf8;
-    ReactionSession session(options);
+    ReactionSession session(Options{.utf8 = utf8});
     ASSERT_TRUE(session.reachMenu()) << utf8 << "\n" << session.screenText();
     // The probe cell, row 2 column 1, is clear in the first picture already.
     EXPECT_EQ(session.rowText(2), bannerRow2) << utf8;
@@ -223,7 +187,7 @@ TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAs
     session.send(" ");
     ASSERT_TRUE(session.waitForText(5, 1, menuText, 5s)) << utf8 << "\n" << session.screenText();
     session.send("\x03");
-    ASSERT_TRUE(session.waitForRow(6, "Hit any key to return to system")) << utf8;
+    ASSERT_TRUE(session.waitForRow(6, hitAnyKey)) << utf8;
     EXPECT_EQ(session.pressUntilExit("x"), 0) << utf8;
     EXPECT_EQ(onlyAsciiButTheProbe(session.output()), !utf8) << utf8;
     EXPECT_TRUE(blankScreen(session)) << utf8 << "\n" << session.screenText();
@@ -233,9 +197,7 @@ TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAs
 // A terminal that answers the start-up queries but not the position request: the first picture
 // comes all the same, in UTF-8.
 TEST(TerminalQueriesEndToEnd, NoAnswerToTheProbeHoldsTheFirstPictureOnlyBriefly) {
-  Options options;
-  options.answerPositionQuery = false;
-  ReactionSession session(options);
+  ReactionSession session(Options{.answerPositionQuery = false});
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
   EXPECT_EQ(session.rowText(1), bannerRow1);
   EXPECT_EQ(session.rowText(2), bannerRow2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "key_codes.h"
+#include "support/event_names.h"
 
 namespace rt {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 using namespace win32;
 
 std::string ext(ScanCode scan) { return extendedKey(scan); }
-std::string ext(int scan) { return extendedKey(static_cast<ScanCode>(scan)); }
 
 constexpr std::uint32_t leftCtrl = leftCtrlPressed;
 constexpr std::uint32_t leftAlt = leftAltPressed;
@@ -27,14 +27,12 @@ ConsoleKeyRecord down(std::uint16_t vk, std::uint16_t scan, char16_t character,
   return ConsoleKeyRecord{true, 1, vk, scan, character, state};
 }
 
-// The key names of the key-downs a record gives, "none" for one that types nothing.
+// The names of the events a record gives.
 std::vector<std::string> decoded(const ConsoleKeyRecord& record) {
   std::vector<KeyEvent> events;
   decodeKeyRecord(record, events);
   std::vector<std::string> names;
-  for (const KeyEvent& event : events) {
-    names.push_back(event.kind == KeyEvent::Kind::Break ? "<break>" : keyName(event.keys));
-  }
+  for (const KeyEvent& event : events) names.push_back(eventName(event));
   return names;
 }
 
@@ -97,10 +95,10 @@ TEST(ConsoleKeys, ExtendedKeysAreCodeZeroAndTheirScanCode) {
       {"F10", down(vkF1 + 9, 0x44, 0), {ext(ScanCode::f10)}},
       {"F11", down(vkF1 + 10, 0x57, 0), {ext(ScanCode::f11)}},
       {"F12", down(vkF1 + 11, 0x58, 0), {ext(ScanCode::f12)}},
-      {"Shift-F1", down(vkF1, 0x3B, 0, shift), {ext(84)}},
-      {"Ctrl-F1", down(vkF1, 0x3B, 0, leftCtrl), {ext(94)}},
-      {"Alt-F1", down(vkF1, 0x3B, 0, leftAlt), {ext(104)}},
-      {"Alt-F10", down(vkF1 + 9, 0x44, 0, leftAlt), {ext(113)}},
+      {"Shift-F1", down(vkF1, 0x3B, 0, shift), {ext(ScanCode::shiftF1)}},
+      {"Ctrl-F1", down(vkF1, 0x3B, 0, leftCtrl), {ext(ScanCode::ctrlF1)}},
+      {"Alt-F1", down(vkF1, 0x3B, 0, leftAlt), {ext(ScanCode::altF1)}},
+      {"Alt-F10", down(vkF1 + 9, 0x44, 0, leftAlt), {ext(scanCodePlus(ScanCode::altF1, 9))}},
       {"Shift-F12", down(vkF1 + 11, 0x58, 0, shift), {ext(ScanCode::shiftF12)}},
       {"Alt-F12", down(vkF1 + 11, 0x58, 0, leftAlt), {ext(ScanCode::altF12)}},
       {"Up", down(0x26, 0x48, 0, enhanced), {keys::up}},
@@ -115,15 +113,17 @@ TEST(ConsoleKeys, ExtendedKeysAreCodeZeroAndTheirScanCode) {
       {"PgDn", down(0x22, 0x51, 0, enhanced), {keys::pageDown}},
       {"Ins", down(vkInsert, 0x52, 0, enhanced), {keys::insert}},
       {"Del", down(vkDelete, 0x53, 0, enhanced), {keys::del}},
-      {"Ctrl-Left", down(0x25, 0x4B, 0, leftCtrl | enhanced), {ext(115)}},
-      {"Ctrl-Right", down(0x27, 0x4D, 0, leftCtrl | enhanced), {ext(116)}},
-      {"Ctrl-End", down(0x23, 0x4F, 0, leftCtrl | enhanced), {ext(117)}},
-      {"Ctrl-PgDn", down(0x22, 0x51, 0, leftCtrl | enhanced), {ext(118)}},
-      {"Ctrl-Home", down(0x24, 0x47, 0, leftCtrl | enhanced), {ext(119)}},
-      {"Ctrl-PgUp", down(0x21, 0x49, 0, leftCtrl | enhanced), {ext(132)}},
+      {"Ctrl-Left", down(0x25, 0x4B, 0, leftCtrl | enhanced), {keys::ctrlLeft}},
+      {"Ctrl-Right", down(0x27, 0x4D, 0, leftCtrl | enhanced), {keys::ctrlRight}},
+      {"Ctrl-End", down(0x23, 0x4F, 0, leftCtrl | enhanced), {keys::ctrlEnd}},
+      {"Ctrl-PgDn", down(0x22, 0x51, 0, leftCtrl | enhanced), {ext(ScanCode::ctrlPageDown)}},
+      {"Ctrl-Home", down(0x24, 0x47, 0, leftCtrl | enhanced), {keys::ctrlHome}},
+      {"Ctrl-PgUp", down(0x21, 0x49, 0, leftCtrl | enhanced), {ext(ScanCode::ctrlPageUp)}},
       {"Ctrl-Up is dropped", down(0x26, 0x48, 0, leftCtrl | enhanced), {""}},
       {"Shift-Tab", down(vkTab, 0x0F, u'\t', shift), {keys::shiftTab}},
-      {"Ctrl-PrtSc", down(vkSnapshot, 0x37, 0, leftCtrl | enhanced), {ext(114)}},
+      {"Ctrl-PrtSc",
+       down(vkSnapshot, 0x37, 0, leftCtrl | enhanced),
+       {ext(ScanCode::ctrlPrintScreen)}},
       {"Ctrl-2", down('2', 0x03, 0, leftCtrl), {keys::ctrl2}},
       {"Ctrl-6", down('6', 0x07, 0, leftCtrl), {std::string(1, keycode::ctrl('^'))}},
       {"Ctrl-minus", down(vkOemMinus, 0x0C, 0, leftCtrl), {std::string(1, keycode::ctrl('_'))}},
@@ -133,19 +133,21 @@ TEST(ConsoleKeys, ExtendedKeysAreCodeZeroAndTheirScanCode) {
 
 TEST(ConsoleKeys, AltWithALetterOrDigitGivesTheKeysScanCode) {
   const Case cases[] = {
-      {"Alt-Q", down('Q', 0x10, u'q', leftAlt), {ext(16)}},
-      {"Alt-P", down('P', 0x19, u'p', leftAlt), {ext(25)}},
-      {"Alt-A", down('A', 0x1E, u'a', leftAlt), {ext(30)}},
-      {"Alt-L", down('L', 0x26, u'l', leftAlt), {ext(38)}},
-      {"Alt-Z", down('Z', 0x2C, u'z', leftAlt), {ext(44)}},
-      {"Alt-M", down('M', 0x32, u'm', leftAlt), {ext(50)}},
-      {"Alt-Shift-Q", down('Q', 0x10, u'Q', leftAlt | shift), {ext(16)}},
-      {"the physical key counts: A at the place of Q", down('A', 0x10, u'a', leftAlt), {ext(16)}},
-      {"no scan code: the letter counts", down('Q', 0, u'q', leftAlt), {ext(16)}},
-      {"Alt-1", down('1', 0x02, u'1', leftAlt), {ext(120)}},
-      {"Alt-0", down('0', 0x0B, u'0', leftAlt), {ext(129)}},
-      {"Alt-minus", down(vkOemMinus, 0x0C, u'-', leftAlt), {ext(130)}},
-      {"Alt-equals", down(0xBB, 0x0D, u'=', leftAlt), {ext(131)}},
+      {"Alt-Q", down('Q', 0x10, u'q', leftAlt), {ext(ScanCode::altQ)}},
+      {"Alt-P", down('P', 0x19, u'p', leftAlt), {ext(scanCodePlus(ScanCode::altQ, 9))}},
+      {"Alt-A", down('A', 0x1E, u'a', leftAlt), {ext(ScanCode::altA)}},
+      {"Alt-L", down('L', 0x26, u'l', leftAlt), {ext(scanCodePlus(ScanCode::altA, 8))}},
+      {"Alt-Z", down('Z', 0x2C, u'z', leftAlt), {ext(ScanCode::altZ)}},
+      {"Alt-M", down('M', 0x32, u'm', leftAlt), {ext(scanCodePlus(ScanCode::altZ, 6))}},
+      {"Alt-Shift-Q", down('Q', 0x10, u'Q', leftAlt | shift), {ext(ScanCode::altQ)}},
+      {"the physical key counts: A at the place of Q",
+       down('A', 0x10, u'a', leftAlt),
+       {ext(ScanCode::altQ)}},
+      {"no scan code: the letter counts", down('Q', 0, u'q', leftAlt), {ext(ScanCode::altQ)}},
+      {"Alt-1", down('1', 0x02, u'1', leftAlt), {ext(ScanCode::alt1)}},
+      {"Alt-0", down('0', 0x0B, u'0', leftAlt), {ext(scanCodePlus(ScanCode::alt1, 9))}},
+      {"Alt-minus", down(vkOemMinus, 0x0C, u'-', leftAlt), {ext(ScanCode::altMinus)}},
+      {"Alt-equals", down(0xBB, 0x0D, u'=', leftAlt), {ext(ScanCode::altEquals)}},
       {"Alt-space stays a blank", down(' ', 0x39, u' ', leftAlt), {" "}},
       {"Alt-Enter is dropped", down(0x0D, 0x1C, u'\r', leftAlt), {""}},
       {"Alt-Backspace is dropped", down(0x08, 0x0E, 0x08, leftAlt), {""}},

@@ -9,16 +9,16 @@
 #include "host.h"
 #include "key_codes.h"
 #include "key_decoder.h"
+#include "support/event_names.h"
 
 namespace rt {
 
-// Each event's name, joined by ", ": a key-down by its key string's name ("none" for one that
-// types nothing), Ctrl-Break as "<break>".
+// Each event's name, joined by ", ".
 inline std::string keyNames(const std::vector<KeyEvent>& events) {
   std::string names;
   for (const KeyEvent& event : events) {
     if (!names.empty()) names += ", ";
-    names += event.kind == KeyEvent::Kind::Break ? "<break>" : keyName(event.keys);
+    names += eventName(event);
   }
   return names;
 }

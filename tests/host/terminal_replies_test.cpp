@@ -9,6 +9,7 @@
 #include "key_codes.h"
 #include "key_decoder.h"
 #include "pc_keys.h"
+#include "support/event_names.h"
 
 namespace rt {
 namespace {
@@ -28,9 +29,7 @@ Answers decodeReads(const std::vector<std::string>& reads, bool styleAwaited,
   std::vector<KeyEvent> events;
   for (const std::string& read : reads) decoder.decode(read, events);
   Answers answers;
-  for (const KeyEvent& event : events) {
-    answers.keys.push_back(keyName(event.keys));
-  }
+  for (const KeyEvent& event : events) answers.keys.push_back(eventName(event));
   answers.cursorStyle = decoder.cursorStyleReplied();
   answers.position = decoder.cursorPositionReplied();
   return answers;

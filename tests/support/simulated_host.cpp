@@ -54,10 +54,13 @@ void SimulatedHost::present(const CellGrid& cells, const CursorState& cursor) {
   frames_.push_back(Frame{now_, cells, cursor});
 }
 
-void SimulatedHost::ringBell() {
-  bells_.push_back(now_);
-  bellMoments_.push_back(Moment{now_, frames_.size()});
+std::vector<MonoMicros> SimulatedHost::bells() const {
+  std::vector<MonoMicros> times;
+  for (const Moment& bell : bellMoments_) times.push_back(bell.at);
+  return times;
 }
+
+void SimulatedHost::ringBell() { bellMoments_.push_back(Moment{now_, frames_.size()}); }
 
 void SimulatedHost::takeInput(std::vector<KeyEvent>& events) {
   while (next_ < script_.size() && script_[next_].at <= now_) {

@@ -53,7 +53,7 @@ class SimulatedHost final : public Host {
   // The picture shown at that moment; nullptr before the first one.
   const Frame* frameAt(double seconds) const;
   const Frame& lastFrame() const;
-  const std::vector<MonoMicros>& bells() const { return bells_; }
+  std::vector<MonoMicros> bells() const;  // when each bell rang
   const std::vector<Moment>& bellMoments() const { return bellMoments_; }
   const std::vector<Moment>& clockReadings() const { return clockReadings_; }
   bool scriptDone() const { return next_ == script_.size(); }
@@ -79,7 +79,6 @@ class SimulatedHost final : public Host {
   MonoMicros now_ = 0;
   MonoMicros startOfDay_;
   std::vector<Frame> frames_;
-  std::vector<MonoMicros> bells_;
   std::vector<Moment> bellMoments_;
   std::vector<Moment> clockReadings_;
 };

@@ -20,7 +20,8 @@ std::optional<std::string> numberedName(int scan, int first, int count, std::str
   return std::string(prefix) + std::to_string(firstNumber + scan - first);
 }
 
-std::string extendedName(ScanCode code) {
+// The extended key's name; none for a scan code that is no key of the keyboard.
+std::optional<std::string> knownExtendedName(ScanCode code) {
   const int scan = static_cast<int>(code);
   struct Named {
     ScanCode code;
@@ -67,8 +68,12 @@ std::string extendedName(ScanCode code) {
   if (auto name = numberedName(scan, 59, 10, "F", 1)) return *name;
   if (auto name = numberedName(scan, 84, 10, "Shift-F", 1)) return *name;
   if (auto name = numberedName(scan, 94, 10, "Ctrl-F", 1)) return *name;
-  if (auto name = numberedName(scan, 104, 10, "Alt-F", 1)) return *name;
-  return "Extended-" + std::to_string(scan);
+  return numberedName(scan, 104, 10, "Alt-F", 1);
+}
+
+std::string extendedName(ScanCode code) {
+  if (auto name = knownExtendedName(code)) return *name;
+  return "Extended-" + std::to_string(static_cast<int>(code));
 }
 
 std::string characterName(unsigned char code) {
@@ -102,6 +107,8 @@ std::string characterName(unsigned char code) {
 std::string extendedKey(ScanCode scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 bool isExtendedKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
+
+bool isKnownScanCode(ScanCode scan) { return knownExtendedName(scan).has_value(); }
 
 ScanCode scanCodeOf(std::string_view key) {
   return static_cast<ScanCode>(static_cast<unsigned char>(key[1]));

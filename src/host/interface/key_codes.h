@@ -72,6 +72,8 @@ std::string extendedKey(ScanCode scan);
 // Code 0 and the scan code of the key string, if it is an extended key.
 bool isExtendedKey(std::string_view key);
 ScanCode scanCodeOf(std::string_view key);  // for an extended key only
+// Whether the scan code is one of the keyboard's extended keys, each of which keyName names.
+bool isKnownScanCode(ScanCode scan);
 
 // The key strings most often named.
 namespace keys {
