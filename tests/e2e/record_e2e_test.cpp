@@ -147,7 +147,7 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEveryWayOut) 
     // A key during the random wait: the notice comes at once, and its line cannot be written.
     session.send("1\r");
     ASSERT_TRUE(session.waitForRow(5, "")) << session.screenText();
-    session.waitFor([] { return false; }, 100ms);
+    session.pumpFor(100ms);
     session.send("x");
     ASSERT_TRUE(
         session.waitFor([&] { return session.rowText(20).starts_with("NO CHEATING!"); }, 5s))
@@ -160,7 +160,7 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEveryWayOut) 
       EXPECT_EQ(session.exitSignal(), ending.signal);
     } else {
       session.send(ending.keys);
-      session.waitFor([] { return false; }, 2500ms);
+      session.pumpFor(2500ms);
       session.send(" ");
       EXPECT_EQ(session.waitExit(10s), 0) << session.screenText();
     }

@@ -81,7 +81,7 @@ struct TimedRun {
 bool startTest(ReactionSession& session, const std::string& choice) {
   session.send(choice + "\r");
   if (!session.waitFor([&] { return session.rowText(5) == blankRow; }, 5s)) return false;
-  session.waitFor([] { return false; }, 100ms);
+  session.pumpFor(100ms);
   return true;
 }
 
@@ -142,7 +142,7 @@ std::optional<TimedRun> measuredTest(ReactionSession& session, int level, const 
   run.level = level;
   run.stimulus = *stimulus;
   run.shiftToStimulusMs = millisecondsBetween(shiftSent, *seen);
-  session.waitFor([] { return false; }, 300ms);
+  session.pumpFor(300ms);
   run.key = level == 1   ? "x"
             : level == 2 ? (run.stimulus.name == "red" ? "a" : "l")
                          : std::string(1, static_cast<char>(std::tolower(run.stimulus.symbol)));
@@ -233,7 +233,7 @@ TEST(RecordTimingEndToEnd,
   session.send(" ");
   ASSERT_TRUE(session.waitForRow(5, menuText));
   session.send("q\r");
-  session.waitFor([] { return false; }, 2500ms);
+  session.pumpFor(2500ms);
   session.send(" ");
   ASSERT_EQ(session.waitExit(10s), 0);
 
