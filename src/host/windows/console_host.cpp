@@ -191,45 +191,41 @@ void ConsoleHost::ringBell() {
 }
 
 void ConsoleHost::takeInput(std::vector<KeyEvent>& events) {
-  readRecords();
-  if (takeBreakNote()) pending_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
-  if (resized_) {
-    resized_ = false;
-    if (screenEntered_) {
-      fitToWindow();
-      paint(lastCells_, lastCursor_);
-    }
+  const bool resized = readRecords(events);
+  if (takeBreakNote()) events.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
+  if (resized && screenEntered_) {
+    fitToWindow();
+    paint(lastCells_, lastCursor_);
   }
-  for (KeyEvent& event : pending_) events.push_back(std::move(event));
-  pending_.clear();
 }
 
-// Decodes every record the console holds into pending_, without waiting.
-void ConsoleHost::readRecords() {
+// Decodes every record the console holds into `events`, without waiting; whether the window's
+// size changed among them.
+bool ConsoleHost::readRecords(std::vector<KeyEvent>& events) {
+  bool resized = false;
   INPUT_RECORD records[64];
   for (;;) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return resized;
     DWORD count = 0;
     if (!ReadConsoleInputW(input_, records, std::min<DWORD>(waiting, 64), &count) || count == 0) {
-      return;
+      return resized;
     }
     for (DWORD i = 0; i < count; ++i) {
       const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       decodeKeyRecord(
           ConsoleKeyRecord{key.bKeyDown != FALSE, key.wRepeatCount, key.wVirtualKeyCode,
                            key.wVirtualScanCode, static_cast<char16_t>(key.uChar.UnicodeChar),
                            key.dwControlKeyState},
-          pending_);
+          events);
     }
   }
 }
 
 void ConsoleHost::waitForInput(std::optional<MonoMicros> deadline) {
-  if (!pending_.empty()) return;
   DWORD timeout = INFINITE;
   if (deadline) {
     // Rounded up: a wait that ended before the deadline would only be started again.

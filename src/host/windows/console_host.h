@@ -38,7 +38,7 @@ class ConsoleHost final : public Host {
   void paint(const CellGrid& cells, const CursorState& cursor);
   void paintWhole(const CellGrid& cells);
   void paintCursor(const CursorState& cursor);
-  void readRecords();
+  bool readRecords(std::vector<KeyEvent>& events);
 
   HANDLE input_;
   HANDLE userScreen_;
@@ -49,11 +49,9 @@ class ConsoleHost final : public Host {
   // What the window shows: Grid is lastCells_ and lastCursor_; Nothing is a picture unknown.
   enum class Shown { Nothing, Grid, Request };
   Shown shown_ = Shown::Nothing;
-  bool resized_ = false;
   TerminalSize size_;
   CellGrid lastCells_;  // the grid and cursor last presented
   CursorState lastCursor_;
-  std::vector<KeyEvent> pending_;  // decoded, not yet taken
   BellLimiter bell_;
 };
 
