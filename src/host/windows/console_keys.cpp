@@ -72,11 +72,10 @@ std::string altKey(const ConsoleKeyRecord& record) {
 
 std::string characterString(char16_t character) {
   // Control codes (Ctrl with a letter, Enter, Esc, Tab, Backspace) and Ctrl-Backspace's 127 are
-  // their own key strings; a lone half of a surrogate pair has no place in code page 437.
+  // their own key strings.
   if (character < 32 || character == keycode::ctrlBackspace) {
     return std::string(1, static_cast<char>(character));
   }
-  if (character >= 0xD800 && character <= 0xDFFF) return {};
   return characterKey(character);
 }
 
