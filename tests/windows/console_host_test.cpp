@@ -45,28 +45,14 @@ std::vector<INPUT_RECORD> join(std::initializer_list<std::vector<INPUT_RECORD>> 
 // Ctrl-Break in this process, as the console delivers it.
 std::string breakHere() {
   if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) return "GenerateConsoleCtrlEvent";
-  const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
-  const HANDLE thread =
-      CreateThread(nullptr, 0, routine,
-                   reinterpret_cast<void*>(static_cast<ULONG_PTR>(CTRL_BREAK_EVENT)), 0, nullptr);
+  const HANDLE thread = startControlRoutine(GetCurrentProcess(), CTRL_BREAK_EVENT);
   if (thread == nullptr) return "nothing";
   WaitForSingleObject(thread, 5000);
   CloseHandle(thread);
   return "a thread at the control routine";
 }
 
-class ConsoleHostTest : public testing::Test {
- protected:
-  void SetUp() override {
-    FlushConsoleInputBuffer(console.input());
-    before = console.state();
-  }
-  void TearDown() override { console.giveBack(before); }
-
-  TestConsole console;
-  ConsoleState before;
-};
+class ConsoleHostTest : public ConsoleTest {};
 
 TEST_F(ConsoleHostTest, KeyRecordsInTheConsoleInputDecodeToKeyDowns) {
   struct Case {
@@ -175,9 +161,7 @@ TEST_F(ConsoleHostTest, TheCursorShowsWhereTheLineEditorWaits) {
   ConsoleHost host(console.input(), console.userScreen());
   CellGrid cells;
   host.present(cells, CursorState{true, CursorShape::HalfBlock, 5, 62});
-  const HANDLE shown =
-      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE shown = shownScreen();
   CONSOLE_CURSOR_INFO cursor{};
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleCursorInfo(shown, &cursor);
@@ -195,9 +179,7 @@ TEST_F(ConsoleHostTest, TheCursorShowsWhereTheLineEditorWaits) {
 // Resizes the screen buffer shown, window and buffer together, as a console window's frame or a
 // terminal's resize does.
 void resizeShownScreen(SHORT columns, SHORT rows) {
-  const HANDLE shown =
-      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE shown = shownScreen();
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(shown, &info);
   const SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
@@ -263,9 +245,7 @@ TEST_F(ConsoleHostTest, TheConsoleIsGivenBackWhenTheHostEnds) {
     EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u)
         << "Ctrl-C must be a key and keys must come one by one";
   }
-  EXPECT_TRUE(console.showsUserScreen());
-  EXPECT_EQ(console.state(), before)
-      << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+  expectConsoleBack();
 }
 
 double secondsOfDay(const SYSTEMTIME& time) {
@@ -310,9 +290,7 @@ TEST_F(ConsoleHostTest, ACrashGivesTheConsoleBackToo) {
     const std::optional<DWORD> status = program.waitExit(10s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, c.status);
-    EXPECT_TRUE(console.showsUserScreen());
-    EXPECT_EQ(console.state(), before)
-        << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+    expectConsoleBack();
   }
 }
 

@@ -15,14 +15,8 @@ using namespace std::chrono_literals;
 
 constexpr auto screenTime = 15s;  // ample for any pause that a Shift press does not end
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public ConsoleTest {
  protected:
-  void SetUp() override {
-    FlushConsoleInputBuffer(console.input());
-    before = console.state();
-  }
-  void TearDown() override { console.giveBack(before); }
-
   // Presses the left Shift key until the condition holds: every pause ends at it, and it types
   // nothing.
   bool pressShiftUntil(const std::function<bool()>& condition) {
@@ -48,13 +42,8 @@ class ProgramTest : public testing::Test {
     const std::optional<DWORD> status = program.waitExit(screenTime);
     ASSERT_TRUE(status.has_value()) << "the program did not end\n" << console.screenText();
     EXPECT_EQ(*status, 0u);
-    EXPECT_TRUE(console.showsUserScreen()) << "the user's screen is not back";
-    EXPECT_EQ(console.state(), before)
-        << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+    expectConsoleBack();
   }
-
-  TestConsole console;
-  ConsoleState before;
 };
 
 TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
@@ -94,8 +83,7 @@ TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
       << console.screenText();
   EXPECT_EQ(console.rowText(25), test::rowWith(40, "https://www.vornexsoft.example/products/"));
   console.put(typed("x"));
-  console.waitFor([&] { return program.waitExit(0ms).has_value(); }, screenTime,
-                  [&] { console.put(leftShiftTap()); });
+  pressUntilEnded(program, leftShiftTap());
   expectEndedAndConsoleBack(program);
 }
 
@@ -130,8 +118,7 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
   console.put(typed("q\r"));
   ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
   console.put(typed("x"));
-  console.waitFor([&] { return program.waitExit(0ms).has_value(); }, screenTime,
-                  [&] { console.put(leftShiftTap()); });
+  pressUntilEnded(program, leftShiftTap());
   expectEndedAndConsoleBack(program);
 }
 
@@ -169,9 +156,7 @@ TEST_F(ProgramTest, ClosingTheWindowGivesTheConsoleBack) {
   ASSERT_TRUE(pressShiftUntil([&] { return !console.showsUserScreen(); }));
   const std::string how = program.sendControlEvent(CTRL_CLOSE_EVENT);
   ASSERT_TRUE(program.waitExit(screenTime).has_value()) << "closed by " << how;
-  EXPECT_TRUE(console.showsUserScreen());
-  EXPECT_EQ(console.state(), before)
-      << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+  expectConsoleBack();
 }
 
 struct Outcome {

@@ -16,9 +16,6 @@ HANDLE openConsole(const wchar_t* name) {
                      &inheritable, OPEN_EXISTING, 0, nullptr);
 }
 
-// The screen buffer shown now; closed by the caller.
-HANDLE shownScreen() { return openConsole(L"CONOUT$"); }
-
 std::vector<CHAR_INFO> readRow(int row) {
   std::vector<CHAR_INFO> cells(80);
   const HANDLE screen = shownScreen();
@@ -37,6 +34,8 @@ std::string narrow(const std::wstring& text) {
 }
 
 }  // namespace
+
+HANDLE shownScreen() { return openConsole(L"CONOUT$"); }
 
 void ignoreBreaks() {
   SetConsoleCtrlHandler(
@@ -180,6 +179,19 @@ bool TestConsole::waitForRow(int row, const std::string& text, milliseconds time
   return waitFor([&] { return rowText(row) == text; }, timeout);
 }
 
+void ConsoleTest::SetUp() {
+  FlushConsoleInputBuffer(console.input());
+  before = console.state();
+}
+
+void ConsoleTest::TearDown() { console.giveBack(before); }
+
+void ConsoleTest::expectConsoleBack() const {
+  EXPECT_TRUE(console.showsUserScreen()) << "the user's screen is not back";
+  EXPECT_EQ(console.state(), before)
+      << "now: " << describe(console.state()) << "\nbefore: " << describe(before);
+}
+
 std::string steadyColors(const std::string& colors) {
   static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuv";
   static constexpr char steady[] = "0123456789abcdef";
@@ -272,16 +284,19 @@ std::string readAll(HANDLE pipe) {
 std::string ChildProgram::standardOutput() { return readAll(outRead_); }
 std::string ChildProgram::standardError() { return readAll(errRead_); }
 
+HANDLE startControlRoutine(HANDLE process, DWORD event) {
+  const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
+  return CreateRemoteThread(process, nullptr, 0, routine,
+                            reinterpret_cast<void*>(static_cast<ULONG_PTR>(event)), 0, nullptr);
+}
+
 std::string ChildProgram::sendControlEvent(DWORD event) {
   // To every program on the console; the tests themselves let it pass (see ignoreBreaks).
   if (event == CTRL_BREAK_EVENT && GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
     return "GenerateConsoleCtrlEvent";
   }
-  const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
-  const HANDLE thread =
-      CreateRemoteThread(process_.hProcess, nullptr, 0, routine,
-                         reinterpret_cast<void*>(static_cast<ULONG_PTR>(event)), 0, nullptr);
+  const HANDLE thread = startControlRoutine(process_.hProcess, event);
   if (thread == nullptr) return "nothing: no thread could be started in the program";
   CloseHandle(thread);
   return "a thread at the control routine";

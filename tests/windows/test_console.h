@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -75,6 +77,28 @@ class TestConsole {
   HANDLE input_;
   HANDLE userScreen_;
 };
+
+// A test on the console: its input emptied and its state noted at the start, the console given
+// back at the end.
+class ConsoleTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // After the program's end: the user's screen shown and the console as it was before.
+  void expectConsoleBack() const;
+
+  TestConsole console;
+  ConsoleState before;
+};
+
+// The screen buffer shown now, which a program may have switched to its own; closed by the
+// caller.
+HANDLE shownScreen();
+
+// A thread started in `process` at the system's control routine with `event`, as the console
+// delivers a control event; closed by the caller, nullptr when none could be started.
+HANDLE startControlRoutine(HANDLE process, DWORD event);
 
 // A colour string of the simulated host's screen (colour numbers in base 32) as the console shows
 // it: blinking colours steady.

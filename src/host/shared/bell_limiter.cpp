@@ -3,10 +3,9 @@
 namespace rt {
 
 bool BellLimiter::ring(MonoMicros now) {
-  if (count_ == rung_.size() && now - rung_[next_] < 1'000'000) return false;
+  if (now - rung_[next_] < 1'000'000) return false;
   rung_[next_] = now;
   next_ = (next_ + 1) % rung_.size();
-  if (count_ < rung_.size()) ++count_;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 #include "host.h"
 
@@ -17,8 +18,13 @@ class BellLimiter {
   bool ring(MonoMicros now);
 
  private:
-  std::array<MonoMicros, bellsPerSecond> rung_{};  // when the last ones rang, oldest at next_
-  std::size_t count_ = 0;
+  // When the last ones rang, oldest at next_. Those not rung yet rang long before any moment
+  // asked about, yet far enough from the type's end that `now` minus it cannot overflow.
+  std::array<MonoMicros, bellsPerSecond> rung_ = [] {
+    std::array<MonoMicros, bellsPerSecond> longAgo{};
+    longAgo.fill(std::numeric_limits<MonoMicros>::min() / 2);
+    return longAgo;
+  }();
   std::size_t next_ = 0;
 };
 

@@ -16,7 +16,15 @@ struct TerminalSize {
 // An unknown size counts as large enough: the grid is drawn at the top left.
 bool holdsTheGrid(TerminalSize size);
 
-// The request's lines, wrapped at blanks to the terminal's width.
-std::vector<std::string> sizeRequestLines(TerminalSize size);
+// A line of the request where it goes; rows and columns count from 1.
+struct PlacedLine {
+  int row = 0;
+  int column = 0;
+  std::string text;
+};
+
+// The request's lines, wrapped at blanks to the display's width and centred in it; only as many
+// as it has rows, from the top of the request.
+std::vector<PlacedLine> sizeRequestLayout(TerminalSize size);
 
 }  // namespace rt

@@ -1,7 +1,6 @@
 #include "console_cells.h"
 
 #include <algorithm>
-#include <string>
 
 #include "cp437.h"
 
@@ -34,16 +33,12 @@ std::vector<ConsoleCell> sizeRequestCells(TerminalSize size) {
   const int columns = std::max(size.columns, 1);
   std::vector<ConsoleCell> out(static_cast<std::size_t>(rows * columns),
                                ConsoleCell{u' ', lightGrey});
-  std::vector<std::string> lines = sizeRequestLines(size);
-  if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
-  const int top = (rows - static_cast<int>(lines.size())) / 2;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const int left = std::max((columns - static_cast<int>(line.size())) / 2, 0);
-    const int row = top + static_cast<int>(i);
-    for (std::size_t j = 0; j < line.size() && left + static_cast<int>(j) < columns; ++j) {
-      out[static_cast<std::size_t>(row * columns + left) + j].character =
-          static_cast<char16_t>(static_cast<unsigned char>(line[j]));
+  for (const PlacedLine& line : sizeRequestLayout(size)) {
+    const auto start = static_cast<std::size_t>((line.row - 1) * columns + line.column - 1);
+    // Each line stays in its own row.
+    const auto room = static_cast<std::size_t>(std::max(columns - line.column + 1, 0));
+    for (std::size_t j = 0; j < std::min(line.text.size(), room); ++j) {
+      out[start + j].character = static_cast<char16_t>(static_cast<unsigned char>(line.text[j]));
     }
   }
   return out;

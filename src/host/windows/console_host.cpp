@@ -116,69 +116,69 @@ void ConsoleHost::fitToWindow() {
         ownScreen_, COORD{static_cast<SHORT>(size_.columns), static_cast<SHORT>(size_.rows)});
     size_ = windowSize(ownScreen_);
   }
-  shownKnown_ = false;
-  requestShown_ = false;
+  shown_ = Shown::Nothing;
 }
 
 void ConsoleHost::present(const CellGrid& cells, const CursorState& cursor) {
-  lastCells_ = cells;
-  lastCursor_ = cursor;
   if (!screenEntered_) enterScreen();
-  paint();
+  paint(cells, cursor);
 }
 
-// Writes the changed rows, all of the window when its picture is unknown, or the request to
-// enlarge a window too small for the grid.
-void ConsoleHost::paint() {
+// Writes the rows that differ from the grid shown, all of the window when its picture is
+// unknown, or the request to enlarge a window too small for the grid; the grid is kept for when
+// the window holds it again.
+void ConsoleHost::paint(const CellGrid& cells, const CursorState& cursor) {
   if (!holdsTheGrid(size_)) {
-    if (!requestShown_) {
+    if (shown_ != Shown::Request) {
       writeCells(ownScreen_, sizeRequestCells(size_), size_.columns, size_.rows, 0);
       CONSOLE_CURSOR_INFO hidden{static_cast<DWORD>(cursorHeightPercent(CursorShape::Underline)),
                                  FALSE};
       SetConsoleCursorInfo(ownScreen_, &hidden);
+      shown_ = Shown::Request;
     }
-    requestShown_ = true;
-    shownKnown_ = false;
-    return;
+  } else {
+    if (shown_ != Shown::Grid) {
+      paintWhole(cells);
+    } else if (const auto [first, last] = changedRows(lastCells_, cells); first != 0) {
+      writeCells(ownScreen_, gridCells(cells, first, last), screenColumns, last - first + 1,
+                 first - 1);
+    }
+    paintCursor(cursor);
+    shown_ = Shown::Grid;
   }
-  if (!shownKnown_) {
-    paintWhole();
-  } else if (const auto [first, last] = changedRows(shownCells_, lastCells_); first != 0) {
-    writeCells(ownScreen_, gridCells(lastCells_, first, last), screenColumns, last - first + 1,
-               first - 1);
-  }
-  shownCells_ = lastCells_;
-  paintCursor();
-  shownKnown_ = true;
+  // The repaint after a resize passes the kept grid itself.
+  if (&cells != &lastCells_) lastCells_ = cells;
+  lastCursor_ = cursor;
 }
 
 // The grid at the window's top left, blanks in the rest of a larger window: one write.
-void ConsoleHost::paintWhole() {
+void ConsoleHost::paintWhole(const CellGrid& cells) {
   const int width = std::max(size_.columns, screenColumns);
   const int height = std::max(size_.rows, screenRows);
   std::vector<ConsoleCell> window(static_cast<std::size_t>(width * height));
-  const std::vector<ConsoleCell> grid = gridCells(lastCells_, 1, screenRows);
+  const std::vector<ConsoleCell> grid = gridCells(cells, 1, screenRows);
   for (int row = 0; row < screenRows; ++row) {
     std::copy_n(grid.begin() + row * screenColumns, screenColumns, window.begin() + row * width);
   }
   writeCells(ownScreen_, window, width, height, 0);
 }
 
-void ConsoleHost::paintCursor() {
-  const CursorState& cursor = lastCursor_;
-  if (!shownKnown_ || cursor.visible != shownCursor_.visible ||
-      cursor.shape != shownCursor_.shape) {
+// Sets what differs from the cursor shown, all of it when the window showed no grid.
+void ConsoleHost::paintCursor(const CursorState& cursor) {
+  const bool known = shown_ == Shown::Grid;
+  const CursorState& shown = lastCursor_;
+  if (!known || cursor.visible != shown.visible || cursor.shape != shown.shape) {
     CONSOLE_CURSOR_INFO info{static_cast<DWORD>(cursorHeightPercent(cursor.shape)),
                              cursor.visible ? TRUE : FALSE};
     SetConsoleCursorInfo(ownScreen_, &info);
   }
   // Column 81, past the end of a full row, shows on the row's last cell.
-  if (cursor.visible && (!shownKnown_ || !shownCursor_.visible || cursor.row != shownCursor_.row ||
-                         cursor.column != shownCursor_.column)) {
-    SetConsoleCursorPosition(ownScreen_, COORD{static_cast<SHORT>(std::min(cursor.column, 80) - 1),
-                                               static_cast<SHORT>(cursor.row - 1)});
+  if (cursor.visible &&
+      (!known || !shown.visible || cursor.row != shown.row || cursor.column != shown.column)) {
+    SetConsoleCursorPosition(ownScreen_,
+                             COORD{static_cast<SHORT>(std::min(cursor.column, screenColumns) - 1),
+                                   static_cast<SHORT>(cursor.row - 1)});
   }
-  shownCursor_ = cursor;
 }
 
 void ConsoleHost::ringBell() {
@@ -191,45 +191,41 @@ void ConsoleHost::ringBell() {
 }
 
 void ConsoleHost::takeInput(std::vector<KeyEvent>& events) {
-  readRecords();
-  if (takeBreakNote()) pending_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
-  if (resized_) {
-    resized_ = false;
-    if (screenEntered_) {
-      fitToWindow();
-      paint();
-    }
+  const bool resized = readRecords(events);
+  if (takeBreakNote()) events.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
+  if (resized && screenEntered_) {
+    fitToWindow();
+    paint(lastCells_, lastCursor_);
   }
-  for (KeyEvent& event : pending_) events.push_back(std::move(event));
-  pending_.clear();
 }
 
-// Decodes every record the console holds into pending_, without waiting.
-void ConsoleHost::readRecords() {
+// Decodes every record the console holds into `events`, without waiting; whether the window's
+// size changed among them.
+bool ConsoleHost::readRecords(std::vector<KeyEvent>& events) {
+  bool resized = false;
   INPUT_RECORD records[64];
   for (;;) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return resized;
     DWORD count = 0;
     if (!ReadConsoleInputW(input_, records, std::min<DWORD>(waiting, 64), &count) || count == 0) {
-      return;
+      return resized;
     }
     for (DWORD i = 0; i < count; ++i) {
       const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       decodeKeyRecord(
           ConsoleKeyRecord{key.bKeyDown != FALSE, key.wRepeatCount, key.wVirtualKeyCode,
                            key.wVirtualScanCode, static_cast<char16_t>(key.uChar.UnicodeChar),
                            key.dwControlKeyState},
-          pending_);
+          events);
     }
   }
 }
 
 void ConsoleHost::waitForInput(std::optional<MonoMicros> deadline) {
-  if (!pending_.empty()) return;
   DWORD timeout = INFINITE;
   if (deadline) {
     // Rounded up: a wait that ended before the deadline would only be started again.

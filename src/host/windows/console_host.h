@@ -35,10 +35,10 @@ class ConsoleHost final : public Host {
  private:
   void enterScreen();
   void fitToWindow();
-  void paint();
-  void paintWhole();
-  void paintCursor();
-  void readRecords();
+  void paint(const CellGrid& cells, const CursorState& cursor);
+  void paintWhole(const CellGrid& cells);
+  void paintCursor(const CursorState& cursor);
+  bool readRecords(std::vector<KeyEvent>& events);
 
   HANDLE input_;
   HANDLE userScreen_;
@@ -46,15 +46,12 @@ class ConsoleHost final : public Host {
   HANDLE wake_ = nullptr;
   LARGE_INTEGER frequency_{};
   bool screenEntered_ = false;
-  bool shownKnown_ = false;  // whether shownCells_ and shownCursor_ are what the window shows
-  bool requestShown_ = false;
-  bool resized_ = false;
+  // What the window shows: Grid is lastCells_ and lastCursor_; Nothing is a picture unknown.
+  enum class Shown { Nothing, Grid, Request };
+  Shown shown_ = Shown::Nothing;
   TerminalSize size_;
-  CellGrid lastCells_;
+  CellGrid lastCells_;  // the grid and cursor last presented
   CursorState lastCursor_;
-  CellGrid shownCells_;
-  CursorState shownCursor_;
-  std::vector<KeyEvent> pending_;  // decoded, not yet taken
   BellLimiter bell_;
 };
 

@@ -1,6 +1,7 @@
 #include "console_keys.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "key_codes.h"
@@ -31,22 +32,17 @@ bool inRange(int scan, ScanCode first, int count) {
   return scan >= start && scan < start + count;
 }
 
-// The keys' virtual-key codes from PgUp on: PgUp, PgDn, End, Home, Left, Up, Right, Down.
-std::string navigationKeyOf(std::uint16_t vk, Modifiers modifiers) {
+// The navigation key of a virtual-key code: the codes from PgUp on are PgUp, PgDn, End, Home,
+// Left, Up, Right, Down.
+std::optional<NavigationKey> navigationOf(std::uint16_t vk) {
   static constexpr NavigationKey fromPageUp[] = {
       NavigationKey::PageUp, NavigationKey::PageDown, NavigationKey::End,   NavigationKey::Home,
       NavigationKey::Left,   NavigationKey::Up,       NavigationKey::Right, NavigationKey::Down,
   };
-  if (vk >= win32::vkPrior && vk < win32::vkPrior + 8) {
-    return navigationKey(fromPageUp[vk - win32::vkPrior], modifiers);
-  }
-  return navigationKey(vk == win32::vkInsert ? NavigationKey::Insert : NavigationKey::Delete,
-                       modifiers);
-}
-
-bool isNavigationKey(std::uint16_t vk) {
-  return (vk >= win32::vkPrior && vk < win32::vkPrior + 8) || vk == win32::vkInsert ||
-         vk == win32::vkDelete;
+  if (vk >= win32::vkPrior && vk < win32::vkPrior + 8) return fromPageUp[vk - win32::vkPrior];
+  if (vk == win32::vkInsert) return NavigationKey::Insert;
+  if (vk == win32::vkDelete) return NavigationKey::Delete;
+  return std::nullopt;
 }
 
 // The unshifted character of a letter or digit key, from its virtual-key code (which is the
@@ -76,11 +72,10 @@ std::string altKey(const ConsoleKeyRecord& record) {
 
 std::string characterString(char16_t character) {
   // Control codes (Ctrl with a letter, Enter, Esc, Tab, Backspace) and Ctrl-Backspace's 127 are
-  // their own key strings; a lone half of a surrogate pair has no place in code page 437.
+  // their own key strings.
   if (character < 32 || character == keycode::ctrlBackspace) {
     return std::string(1, static_cast<char>(character));
   }
-  if (character >= 0xD800 && character <= 0xDFFF) return {};
   return characterKey(character);
 }
 
@@ -90,7 +85,9 @@ std::string keyString(const ConsoleKeyRecord& record) {
   if (isModifierOrLock(vk)) return {};
   if (vk >= win32::vkF1 && vk < win32::vkF1 + 12)
     return functionKey(vk - win32::vkF1 + 1, modifiers);
-  if (isNavigationKey(vk)) return navigationKeyOf(vk, modifiers);
+  if (const std::optional<NavigationKey> key = navigationOf(vk)) {
+    return navigationKey(*key, modifiers);
+  }
   if (vk == win32::vkTab && modifiers.shift && !modifiers.ctrl && !modifiers.alt) {
     return keys::shiftTab;
   }
