@@ -297,6 +297,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whatever was cut off, two plain keys finish it: the last one comes out as itself.
   events.clear();
   decoder.decode("qq", events);
-  check(!events.empty() && events.back() == rt::KeyEvent{rt::KeyEvent::Kind::KeyDown, "q"});
+  check(!events.empty() && events.back() == rt::keyDownEvent("q"));
   return 0;
 }

@@ -66,9 +66,11 @@ void Console::printNumber(float value) {
 void Console::takeKeyEvents() {
   events_.clear();
   host_.takeInput(events_);
-  const bool keyDown = std::ranges::any_of(
-      events_, [](const KeyEvent& event) { return event.kind == KeyEvent::Kind::KeyDown; });
-  if (keyDown) keyDownTakenAt_ = host_.monotonicNow();
+  const auto firstKeyDown = std::ranges::find(events_, KeyEvent::Kind::KeyDown, &KeyEvent::kind);
+  if (firstKeyDown != events_.end()) {
+    keyDownTakenAt_ = host_.monotonicNow();
+    silentKeyTaken_ = firstKeyDown->silentKey;
+  }
   // Keys that were waiting before these events came: a Ctrl-C behind them is a break, since
   // the editor would reach it only after all of them. Keys that come with it keep their order.
   bool keysWereWaiting = !typeAhead_.empty();

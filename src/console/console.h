@@ -59,6 +59,8 @@ class Console {
   // the last picture had gone out, and when key-downs were last taken in from the host.
   MonoMicros pictureShownAt() const { return pictureShownAt_; }
   MonoMicros keyDownTakenAt() const { return keyDownTakenAt_; }
+  // The first of those key-downs, when it typed nothing: which key it was, if the host knew.
+  SilentKey silentKeyTaken() const { return silentKeyTaken_; }
 
   [[noreturn]] void endProgram(int status);
 
@@ -100,6 +102,7 @@ class Console {
   MonoMicros tickEpoch_;
   MonoMicros pictureShownAt_ = 0;
   MonoMicros keyDownTakenAt_ = 0;
+  SilentKey silentKeyTaken_ = SilentKey::none;
   std::vector<KeyEvent> events_;
 };
 

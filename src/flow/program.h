@@ -69,6 +69,8 @@ class Program {
   int testLevel = 0;
   char buttonSymbol = 0;
   std::string pressedKey;
+  // The key-down that stopped the clock, when it typed nothing (a lone Shift).
+  SilentKey silentKey = SilentKey::none;
   // The clock readings around the wait, and the reaction in seconds (whole milliseconds), or
   // tooLongToMeasure when it lies outside the millisecond count.
   float stimulusTime = 0;

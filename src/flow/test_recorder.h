@@ -19,8 +19,10 @@ struct TestRecord {
   int stimulusColumn = 0;
   int squareColor = 0;    // Levels 1 and 2: the square's colour number
   char buttonSymbol = 0;  // Level 3: the symbol between the brackets
-  // The key string that answered; empty for a key-down that typed nothing (Shift alone).
+  // The key string that answered; empty for a key-down that typed nothing (Shift alone), which
+  // is then named by `silentKey` where the host could tell which key it was.
   std::string pressedKey;
+  SilentKey silentKey = SilentKey::none;
   TestOutcome outcome = TestOutcome::anyKey;
   // The time as the report line shows it, such as "0.219" or "1.5"; empty when it shows none.
   std::string shownTime;

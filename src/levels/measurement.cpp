@@ -46,6 +46,7 @@ void Program::measureReaction(bool consumeKey) {
   }
   responseTime = console.clockSeconds();
   reactionMicros = console.keyDownTakenAt() - console.pictureShownAt();
+  silentKey = console.silentKeyTaken();
 
   // The clock falls back to 0 at midnight. The day is added in double precision, where the sum
   // is exact; stored as a float near 86400 it would be held only to 1/128 s.

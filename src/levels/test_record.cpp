@@ -18,6 +18,7 @@ void Program::recordTest(TestOutcome outcome, std::string shownTime) {
     record.squareColor = roundToInt16(squareColor);
   }
   record.pressedKey = pressedKey;
+  if (pressedKey.empty()) record.silentKey = silentKey;
   record.outcome = outcome;
   record.shownTime = std::move(shownTime);
   record.reactionMicros = reactionMicros;

@@ -129,7 +129,8 @@ std::string logLine(const TestRecord& record, std::string_view dateTime) {
       std::to_string(record.stimulusRow),
       std::to_string(record.stimulusColumn),
       stimulusName(record),
-      keyName(record.pressedKey),
+      record.pressedKey.empty() ? std::string(silentKeyName(record.silentKey))
+                                : keyName(record.pressedKey),
       std::string(nameOf(record.outcome)),
       record.shownTime,
       millisecondsText(record.reactionMicros),

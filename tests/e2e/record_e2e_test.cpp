@@ -176,6 +176,39 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEveryWayOut) 
   }
 }
 
+TEST_F(RecordEndToEnd, AShiftAloneThatStopsTheClockIsLoggedByName) {
+  // On a terminal that reports every key, a Shift press ends Level 2's random wait and a second
+  // one, typing nothing, answers the square: another button, and the key is Shift.
+  const fs::path log = folder / "shift.csv";
+  ReactionSession session("exec \"$0\" --log '" + log.string() + "'", kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.send("2\r");
+  ASSERT_TRUE(session.waitForRow(5, "")) << session.screenText();
+  session.pumpFor(100ms);
+  session.send(shiftPress + shiftRelease);
+  session.pumpFor(300ms);
+  session.send(shiftPress + shiftRelease);
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        return session.rowText(20).find("you pressed another button. Press a key.") !=
+               std::string::npos;
+      },
+      5s))
+      << session.screenText();
+  ASSERT_TRUE(session.waitFor([&] { return fileContents(log).size() > header.size(); }, 1s));
+  const std::string line = fileContents(log).substr(header.size());
+  // date and time, level, row, column, stimulus: then the key and the outcome.
+  std::size_t keyAt = 0;
+  for (int comma = 0; comma < 5; ++comma) keyAt = line.find(',', keyAt) + 1;
+  EXPECT_TRUE(line.substr(keyAt).starts_with("Shift,another,0.")) << line;
+  EXPECT_EQ(std::ranges::count(line, '\n'), 1) << line;
+  session.send(" ");
+  ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
+  session.send("q\r");
+  session.pumpFor(2500ms);
+  EXPECT_EQ(session.pressUntilExit(" "), 0);
+}
+
 const std::string fixture = std::string(REACTION_TEST_FIXTURES) + "/hand_made_log.csv";
 
 // The fixture's figures, worked out by hand from its lines (see the file).

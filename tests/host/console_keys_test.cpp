@@ -156,21 +156,31 @@ TEST(ConsoleKeys, AltWithALetterOrDigitGivesTheKeysScanCode) {
   check(cases);
 }
 
-TEST(ConsoleKeys, AModifierOrLockKeyAloneIsAKeyDownThatTypesNothing) {
-  const Case cases[] = {
-      {"left Shift", down(vkShift, 0x2A, 0, shift), {""}},
-      {"right Shift", down(vkShift, 0x36, 0, shift), {""}},
-      {"Ctrl", down(vkControl, 0x1D, 0, leftCtrl), {""}},
-      {"right Ctrl", down(vkControl, 0x1D, 0, rightCtrlPressed | enhanced), {""}},
-      {"Alt", down(vkMenu, 0x38, 0, leftAlt), {""}},
-      {"AltGr", down(vkMenu, 0x38, 0, altGr | enhanced), {""}},
-      {"Caps Lock", down(vkCapital, 0x3A, 0), {""}},
-      {"Num Lock", down(vkNumLock, 0x45, 0, enhanced), {""}},
-      {"Scroll Lock", down(vkScroll, 0x46, 0), {""}},
-      {"left Shift by its own code", down(vkLeftShift, 0x2A, 0, shift), {""}},
-      {"a Windows key", down(0x5B, 0x5B, 0, enhanced), {""}},
+TEST(ConsoleKeys, AModifierOrLockKeyAloneTypesNothingAndIsNamedForTheRecord) {
+  ConsoleKeyRecord shiftHeld = down(vkShift, 0x2A, 0, shift);
+  shiftHeld.repeatCount = 2;
+  struct Silent {
+    const char* what;
+    ConsoleKeyRecord record;
+    std::vector<std::string> events;  // as eventName names them
   };
-  check(cases);
+  const Silent cases[] = {
+      {"left Shift", down(vkShift, 0x2A, 0, shift), {"Shift"}},
+      {"right Shift", down(vkShift, 0x36, 0, shift), {"Shift"}},
+      {"Ctrl", down(vkControl, 0x1D, 0, leftCtrl), {"Ctrl"}},
+      {"right Ctrl", down(vkControl, 0x1D, 0, rightCtrlPressed | enhanced), {"Ctrl"}},
+      {"Alt", down(vkMenu, 0x38, 0, leftAlt), {"Alt"}},
+      {"AltGr", down(vkMenu, 0x38, 0, altGr | enhanced), {"Alt"}},
+      {"Caps Lock", down(vkCapital, 0x3A, 0), {"Caps Lock"}},
+      {"Num Lock", down(vkNumLock, 0x45, 0, enhanced), {"Num Lock"}},
+      {"Scroll Lock", down(vkScroll, 0x46, 0), {"Scroll Lock"}},
+      {"left Shift by its own code", down(vkLeftShift, 0x2A, 0, shift), {"Shift"}},
+      {"right Ctrl by its own code", down(vkLeftShift + 3, 0x1D, 0, leftCtrl), {"Ctrl"}},
+      {"right Alt by its own code", down(vkRightMenu, 0x38, 0, altGr | enhanced), {"Alt"}},
+      {"Shift held: two key-downs", shiftHeld, {"Shift", "Shift"}},
+      {"a Windows key: typed nothing, not named", down(0x5B, 0x5B, 0, enhanced), {"none"}},
+  };
+  for (const Silent& c : cases) EXPECT_EQ(decoded(c.record), c.events) << c.what;
 }
 
 TEST(ConsoleKeys, AKeyUpCountsForNothingAndARepeatIsThatManyKeyDowns) {
@@ -184,8 +194,6 @@ TEST(ConsoleKeys, AKeyUpCountsForNothingAndARepeatIsThatManyKeyDowns) {
   noCount.repeatCount = 0;
   ConsoleKeyRecord f1Held = down(vkF1, 0x3B, 0);
   f1Held.repeatCount = 2;
-  ConsoleKeyRecord shiftHeld = down(vkShift, 0x2A, 0, shift);
-  shiftHeld.repeatCount = 2;
   // Alt and the numeric keypad: the character comes as Alt goes up.
   ConsoleKeyRecord altUp{false, 1, vkMenu, 0x38, u'\u00E9', 0};
   const Case cases[] = {
@@ -194,7 +202,6 @@ TEST(ConsoleKeys, AKeyUpCountsForNothingAndARepeatIsThatManyKeyDowns) {
       {"x held: three key-downs", held, {"x", "x", "x"}},
       {"no repeat count: one key-down", noCount, {"x"}},
       {"F1 held", f1Held, {keys::f1, keys::f1}},
-      {"Shift held", shiftHeld, {"", ""}},
       {"Alt up after Alt-0233", altUp, {"\x82"}},
   };
   check(cases);

@@ -115,12 +115,16 @@ TEST(KeyDecoder, KittyKeyReportsGiveTheSameKeyStringsAsThePcKeyboard) {
        "Alt-Q, Alt-A, Alt-M, Alt-1, Alt-1, Alt--, Alt-="},
       {"Alt-Space is a blank", "\x1b[32;3u", "Space"},
       {"Alt with other keys is dropped", "\x1b[44;3u\x1b[1092;3u\x1b[97;7u", "none, none, none"},
-      {"modifier keys alone",
-       "\x1b[57441;2u\x1b[57442;5u\x1b[57443;3u\x1b[57444;9u\x1b[57447;2u\x1b[57448;5u"
-       "\x1b[57449;3u\x1b[57450;9u",
-       "none, none, none, none, none, none, none, none"},
-      {"lock keys alone", "\x1b[57358;65u\x1b[57360;129u\x1b[57359u", "none, none, none"},
-      {"a modifier key's repeat", "\x1b[57441;2:2u", "none"},
+      {"left modifier keys alone, named",
+       "\x1b[57441;2u\x1b[57442;5u\x1b[57443;3u\x1b[57444;9u\x1b[57445;17u\x1b[57446;33u",
+       "Shift, Ctrl, Alt, Super, Hyper, Meta"},
+      {"right modifier keys alone, named",
+       "\x1b[57447;2u\x1b[57448;5u\x1b[57449;3u\x1b[57450;9u\x1b[57451;17u\x1b[57452;33u",
+       "Shift, Ctrl, Alt, Super, Hyper, Meta"},
+      {"AltGr alone, and the level-5 shift unnamed", "\x1b[57453u\x1b[57454u", "AltGr, none"},
+      {"lock keys alone, named", "\x1b[57358;65u\x1b[57360;129u\x1b[57359u",
+       "Caps Lock, Num Lock, Scroll Lock"},
+      {"a modifier key's repeat", "\x1b[57441;2:2u", "Shift"},
       {"Ctrl+Pause is Ctrl-Break", "\x1b[57362;5u\x1b[57362;5:2u", "<break>, <break>"},
       {"Pause alone", "\x1b[57362u", "none"},
       {"PrtSc and Ctrl-PrtSc", "\x1b[57361u\x1b[57361;5u", "none, Ctrl-PrtSc"},
@@ -331,7 +335,7 @@ TEST(KeyDecoder, NotesTheRepliesToItsQueries) {
 }
 
 TEST(KeyDecoder, KeysAroundTheRepliesAreKept) {
-  EXPECT_EQ(decodeReads({"a\x1b[?0u\x1b[57441;2u\x1b[?62c\x1b[98;;98u"}), "a, none, b");
+  EXPECT_EQ(decodeReads({"a\x1b[?0u\x1b[57441;2u\x1b[?62c\x1b[98;;98u"}), "a, Shift, b");
 }
 
 }  // namespace

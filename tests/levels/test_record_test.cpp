@@ -40,7 +40,8 @@ struct Case {
   std::string key;
   TestOutcome outcome;
   std::string shownTime;
-  std::string reportRow;  // row 20 when the record is handed over, from column 1
+  std::string reportRow;                  // row 20 when the record is handed over, from column 1
+  SilentKey silentKey = SilentKey::none;  // the key, when it types nothing
 };
 
 bool notOnRow20(const Draws& d) { return d.row < 20; }
@@ -61,7 +62,11 @@ const Case cases[] = {
     {"Level 2, green and A", 2, greenSquare, 0.45, "A", TestOutcome::wrong, "0.45",
      "You reacted in 0.45 " + wrongButton},
     {"Level 2, Shift alone", 2, greenSquare, 0.45, "", TestOutcome::another, "0.45",
-     "You reacted in 0.45 " + anotherButton},
+     "You reacted in 0.45 " + anotherButton, SilentKey::shift},
+    {"Level 2, a key-down the host cannot name", 2, greenSquare, 0.45, "", TestOutcome::another,
+     "0.45", "You reacted in 0.45 " + anotherButton},
+    {"Level 3, Caps Lock alone", 3, buttonA, 0.62, "", TestOutcome::wrong, "0.62",
+     "You reacted in 0.62 " + wrongButton, SilentKey::capsLock},
     {"Level 2, the same clock step", 2, redSquare, 1e-6, "a", TestOutcome::cheating, "",
      cheatingNotice},
     {"Level 3, [A] and a", 3, buttonA, 0.62, "a", TestOutcome::right, "0.62",
@@ -80,7 +85,11 @@ TEST(TestRecord, EachEndOfATestHandsOverWhatItShowedAndTheReactionToTheMicroseco
     const Draws& d = level.draws;
     const double pressedAt = level.shownAt + c.keyAfter;
     const double closedAt = level.shownAt + std::max(c.keyAfter, 0.0) + 3.0;
-    level.run.host.keyAt(pressedAt, c.key);
+    if (c.silentKey != SilentKey::none) {
+      level.run.host.modifierAt(pressedAt, c.silentKey);
+    } else {
+      level.run.host.keyAt(pressedAt, c.key);
+    }
     level.run.host.keyAt(closedAt, "y");
     level.start();
     ASSERT_FALSE(level.run.ranOut);
@@ -92,6 +101,7 @@ TEST(TestRecord, EachEndOfATestHandsOverWhatItShowedAndTheReactionToTheMicroseco
     EXPECT_EQ(record.squareColor, c.level == 3 ? 0 : d.color);
     EXPECT_EQ(record.buttonSymbol, c.level == 3 ? d.symbol : '\0');
     EXPECT_EQ(record.pressedKey, c.key);
+    EXPECT_EQ(record.silentKey, c.silentKey);
     EXPECT_EQ(record.outcome, c.outcome);
     EXPECT_EQ(record.shownTime, c.shownTime);
     // A key during the wait shows the stimulus at once: it came no time before it.

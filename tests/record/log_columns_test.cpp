@@ -29,6 +29,12 @@ TestRecord record(int level, int color, char symbol, std::string key, TestOutcom
   return r;
 }
 
+// A key-down that typed nothing, named by the key the host told.
+TestRecord typingNothing(TestRecord r, SilentKey key) {
+  r.silentKey = key;
+  return r;
+}
+
 TEST(LogColumns, EachTestIsOneLineInTheHeadersColumns) {
   EXPECT_EQ(logHeader, "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms");
   struct Case {
@@ -46,6 +52,10 @@ TEST(LogColumns, EachTestIsOneLineInTheHeadersColumns) {
        "2024-05-01T14:03:22+02:00,2,7,78,red,a,right,0.45,450.017\n"},
       {record(2, 2, 0, "", TestOutcome::another, "0.3", 300'000),
        "2024-05-01T14:03:22+02:00,2,7,78,green,none,another,0.3,300.000\n"},
+      {typingNothing(record(2, 2, 0, "", TestOutcome::another, "0.3", 300'000), SilentKey::shift),
+       "2024-05-01T14:03:22+02:00,2,7,78,green,Shift,another,0.3,300.000\n"},
+      {typingNothing(record(3, 0, 'Q', "", TestOutcome::cheating, "", 0), SilentKey::capsLock),
+       "2024-05-01T14:03:22+02:00,3,7,78,Q,Caps Lock,cheating,,0.000\n"},
       {record(2, 2, 0, "\"", TestOutcome::another, "0.3", 299'999),
        "2024-05-01T14:03:22+02:00,2,7,78,green,\"\"\"\",another,0.3,299.999\n"},
       {record(3, 0, 'A', ",", TestOutcome::wrong, "0.62", 619'500),

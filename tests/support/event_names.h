@@ -1,5 +1,6 @@
-// Key events as the tests name them: a key-down by its key string's name ("none" for one that
-// types nothing), Ctrl-Break as "<break>". Decoders of every kind give the same names.
+// Key events as the tests name them: a key-down by its key string's name, one that types
+// nothing by the key the host told ("Shift", else "none"), Ctrl-Break as "<break>". Decoders of
+// every kind give the same names.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 namespace rt {
 
 inline std::string eventName(const KeyEvent& event) {
-  return event.kind == KeyEvent::Kind::Break ? "<break>" : keyName(event.keys);
+  if (event.kind == KeyEvent::Kind::Break) return "<break>";
+  return event.keys.empty() ? std::string(silentKeyName(event.silentKey)) : keyName(event.keys);
 }
 
 }  // namespace rt

@@ -24,16 +24,18 @@ void SimulatedHost::add(MonoMicros at, KeyEvent event) {
 }
 
 void SimulatedHost::keyAt(double seconds, std::string keys) {
-  add(micros(seconds), KeyEvent{KeyEvent::Kind::KeyDown, std::move(keys)});
+  add(micros(seconds), keyDownEvent(std::move(keys)));
 }
 
 void SimulatedHost::typeAt(double seconds, std::string_view text) {
   for (char character : text) keyAt(seconds, std::string(1, character));
 }
 
-void SimulatedHost::breakAt(double seconds) {
-  add(micros(seconds), KeyEvent{KeyEvent::Kind::Break, {}});
+void SimulatedHost::modifierAt(double seconds, SilentKey key) {
+  add(micros(seconds), silentKeyDownEvent(key));
 }
+
+void SimulatedHost::breakAt(double seconds) { add(micros(seconds), breakEvent()); }
 
 const SimulatedHost::Frame* SimulatedHost::frameAt(double seconds) const {
   const MonoMicros at = micros(seconds);

@@ -44,7 +44,8 @@ class SimulatedHost final : public Host {
   // The script. Events at the same moment arrive in the order they were added.
   void keyAt(double seconds, std::string keys);        // a key-down that puts `keys` in the buffer
   void typeAt(double seconds, std::string_view text);  // one key-down per character
-  void modifierAt(double seconds) { keyAt(seconds, {}); }  // Shift, Ctrl or Alt alone
+  // A key-down that types nothing: Shift, Ctrl or Alt alone.
+  void modifierAt(double seconds, SilentKey key = SilentKey::shift);
   void breakAt(double seconds);
 
   // What was recorded.

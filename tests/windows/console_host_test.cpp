@@ -10,6 +10,7 @@
 #include "console.h"
 #include "key_codes.h"
 #include "program.h"
+#include "support/event_names.h"
 #include "support/known_rows.h"
 #include "test_console.h"
 
@@ -21,12 +22,9 @@ using namespace std::chrono_literals;
 
 std::string ext(int scan) { return extendedKey(static_cast<ScanCode>(scan)); }
 
-// Each key-down's key name, "<break>" for Ctrl-Break.
 std::vector<std::string> names(const std::vector<KeyEvent>& events) {
   std::vector<std::string> out;
-  for (const KeyEvent& event : events) {
-    out.push_back(event.kind == KeyEvent::Kind::Break ? "<break>" : keyName(event.keys));
-  }
+  for (const KeyEvent& event : events) out.push_back(eventName(event));
   return out;
 }
 
@@ -61,7 +59,6 @@ TEST_F(ConsoleHostTest, KeyRecordsInTheConsoleInputDecodeToKeyDowns) {
     std::vector<std::string> keys;
   };
   const Case cases[] = {
-      {"a lone left Shift is a key-down that types nothing", leftShiftTap(), {""}},
       {"letters and digits", typed("aZ7"), {"a", "Z", "7"}},
       {"Enter", typed("\r"), {keys::enter}},
       {"F1", keyTap(VK_F1, 0x3B, 0), {keys::f1}},
@@ -85,6 +82,11 @@ TEST_F(ConsoleHostTest, KeyRecordsInTheConsoleInputDecodeToKeyDowns) {
     host.takeInput(events);
     EXPECT_EQ(names(events), named(c.keys)) << c.name;
   }
+  // A lone left Shift is a key-down that types nothing, named for the record.
+  console.put(leftShiftTap());
+  std::vector<KeyEvent> events;
+  host.takeInput(events);
+  EXPECT_EQ(names(events), std::vector<std::string>{"Shift"});
 }
 
 TEST_F(ConsoleHostTest, AWaitEndsWhenAKeyArrives) {

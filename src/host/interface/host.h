@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cell_grid.h"
+#include "key_codes.h"
 
 namespace rt {
 
@@ -40,8 +42,19 @@ struct KeyEvent {
   };
   Kind kind = Kind::KeyDown;
   std::string keys;
+  // Which key a key-down that types nothing was, where the host can tell (a lone Shift, Caps
+  // Lock), for the record of a reaction.
+  SilentKey silentKey = SilentKey::none;
   bool operator==(const KeyEvent&) const = default;
 };
+
+inline KeyEvent keyDownEvent(std::string keys) {
+  return KeyEvent{KeyEvent::Kind::KeyDown, std::move(keys)};
+}
+inline KeyEvent silentKeyDownEvent(SilentKey key) {
+  return KeyEvent{KeyEvent::Kind::KeyDown, {}, key};
+}
+inline KeyEvent breakEvent() { return KeyEvent{KeyEvent::Kind::Break, {}}; }
 
 class Host {
  public:

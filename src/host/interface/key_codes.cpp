@@ -131,4 +131,32 @@ std::string keyName(std::string_view key) {
   return bytes;
 }
 
+std::string_view silentKeyName(SilentKey key) {
+  switch (key) {
+    case SilentKey::shift:
+      return "Shift";
+    case SilentKey::ctrl:
+      return "Ctrl";
+    case SilentKey::alt:
+      return "Alt";
+    case SilentKey::altGr:
+      return "AltGr";
+    case SilentKey::super:
+      return "Super";
+    case SilentKey::hyperKey:
+      return "Hyper";
+    case SilentKey::meta:
+      return "Meta";
+    case SilentKey::capsLock:
+      return "Caps Lock";
+    case SilentKey::numLock:
+      return "Num Lock";
+    case SilentKey::scrollLock:
+      return "Scroll Lock";
+    case SilentKey::none:
+      break;
+  }
+  return "none";
+}
+
 }  // namespace rt

@@ -101,6 +101,25 @@ inline const std::string ctrl2 = extendedKey(ScanCode::ctrl2);
 inline const std::string f1 = extendedKey(ScanCode::f1);
 }  // namespace keys
 
+// The keys whose key-down types nothing that a host can still tell apart: the modifier and lock
+// keys pressed alone.
+enum class SilentKey : std::uint8_t {
+  none,  // typed something, or the host cannot tell which key it was
+  shift,
+  ctrl,
+  alt,
+  altGr,
+  super,
+  hyperKey,  // not `hyper`, which a Windows header defines as a macro
+  meta,
+  capsLock,
+  numLock,
+  scrollLock,
+};
+
+// "Shift", "Ctrl", "Caps Lock"; "none" for SilentKey::none.
+std::string_view silentKeyName(SilentKey key);
+
 // Function key n (1 to 12) without modifiers.
 std::string functionKeyString(int number);
 

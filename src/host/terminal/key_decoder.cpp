@@ -38,7 +38,7 @@ int utf8Length(unsigned char lead) {
 }
 
 void keyDown(std::string key, std::vector<KeyEvent>& events) {
-  events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, std::move(key)});
+  events.push_back(keyDownEvent(std::move(key)));
 }
 
 bool isValidCharacter(char32_t character, int length) {

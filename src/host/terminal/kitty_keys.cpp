@@ -18,12 +18,13 @@ constexpr int keypadZero = 57399;
 constexpr int keypadEnter = 57414;
 constexpr int keypadLeft = 57417;
 constexpr int keypadDelete = 57426;
+constexpr int capsLockKey = 57358;   // then Scroll Lock and Num Lock
+constexpr int leftShiftKey = 57441;  // then left Ctrl, Alt, Super, Hyper, Meta, and the right six
+constexpr int isoLevel3ShiftKey = 57453;  // AltGr
 constexpr int firstPrivateCode = 57344;
 constexpr int lastPrivateCode = 63743;
 
 constexpr int capsLockBit = 64;
-
-KeyEvent keyDown(std::string keys) { return KeyEvent{KeyEvent::Kind::KeyDown, std::move(keys)}; }
 
 // The character a US keyboard gives with Shift, for terminals that report no shifted key.
 char32_t usShifted(char32_t key) {
@@ -39,6 +40,18 @@ char32_t withCapsLock(char32_t character) {
   if (character >= U'a' && character <= U'z') return character - 32;
   if (character >= U'A' && character <= U'Z') return character + 32;
   return character;
+}
+
+// The modifier and lock keys alone, which type nothing but are named in the record.
+SilentKey silentKeyOf(int code) {
+  static constexpr SilentKey locks[] = {SilentKey::capsLock, SilentKey::scrollLock,
+                                        SilentKey::numLock};
+  static constexpr SilentKey modifiers[] = {SilentKey::shift, SilentKey::ctrl,     SilentKey::alt,
+                                            SilentKey::super, SilentKey::hyperKey, SilentKey::meta};
+  if (code >= capsLockKey && code < capsLockKey + 3) return locks[code - capsLockKey];
+  if (code >= leftShiftKey && code < leftShiftKey + 12) return modifiers[(code - leftShiftKey) % 6];
+  if (code == isoLevel3ShiftKey) return SilentKey::altGr;
+  return SilentKey::none;
 }
 
 // The keys that produce no text of their own; nullopt for a text key.
@@ -115,11 +128,15 @@ void decodeKittyKey(const CsiParameters& parameters, std::vector<KeyEvent>& even
   const int bits = std::max(parameters.number(1, 0, 1) - 1, 0);
   const Modifiers modifiers = modifiersFromParameter(bits + 1);
   if (code == pauseKey && modifiers.ctrl) {
-    events.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
+    events.push_back(breakEvent());
+    return;
+  }
+  if (const SilentKey silent = silentKeyOf(code); silent != SilentKey::none) {
+    events.push_back(silentKeyDownEvent(silent));
     return;
   }
   if (std::optional<std::string> key = functionalKey(code, modifiers)) {
-    events.push_back(keyDown(std::move(*key)));
+    events.push_back(keyDownEvent(std::move(*key)));
     return;
   }
   // kitty keyboard protocol: report associated text. The text already has Shift, Caps Lock and
@@ -127,14 +144,14 @@ void decodeKittyKey(const CsiParameters& parameters, std::vector<KeyEvent>& even
   const std::vector<int> text = parameters.numbers(2);
   if (!modifiers.ctrl && !modifiers.alt && !text.empty()) {
     for (int character : text)
-      events.push_back(keyDown(characterKey(static_cast<char32_t>(character))));
+      events.push_back(keyDownEvent(characterKey(static_cast<char32_t>(character))));
     return;
   }
   if (code == 0) {  // text without a key, and nothing in it
-    events.push_back(keyDown({}));
+    events.push_back(keyDownEvent({}));
     return;
   }
-  events.push_back(keyDown(textKey(parameters, code, modifiers, (bits & capsLockBit) != 0)));
+  events.push_back(keyDownEvent(textKey(parameters, code, modifiers, (bits & capsLockBit) != 0)));
 }
 
 }  // namespace rt

@@ -238,7 +238,7 @@ void TtyHost::paint(Wait wait) {
 // drawn again (after a resize or a stop).
 bool TtyHost::handleNotices() {
   const SignalNotices notices = takeSignalNotices();
-  if (notices.breakRequested) pending_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
+  if (notices.breakRequested) pending_.push_back(breakEvent());
   if (notices.resumed) takeTerminalBack();
   if (!notices.resumed && !notices.resized) return false;
   size_ = terminalSize(outputFd_);

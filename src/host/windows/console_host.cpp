@@ -192,7 +192,7 @@ void ConsoleHost::ringBell() {
 
 void ConsoleHost::takeInput(std::vector<KeyEvent>& events) {
   const bool resized = readRecords(events);
-  if (takeBreakNote()) events.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
+  if (takeBreakNote()) events.push_back(breakEvent());
   if (resized && screenEntered_) {
     fitToWindow();
     paint(lastCells_, lastCursor_);

@@ -21,10 +21,18 @@ Modifiers modifiersOf(std::uint32_t state) {
                    (state & (win32::leftCtrlPressed | win32::rightCtrlPressed)) != 0};
 }
 
-bool isModifierOrLock(std::uint16_t vk) {
-  return vk == win32::vkShift || vk == win32::vkControl || vk == win32::vkMenu ||
-         vk == win32::vkCapital || vk == win32::vkNumLock || vk == win32::vkScroll ||
-         (vk >= win32::vkLeftShift && vk <= win32::vkRightMenu);
+// The modifier and lock keys, which type nothing alone but are named in the record; none for
+// any other key.
+SilentKey silentKeyOf(std::uint16_t vk) {
+  static constexpr SilentKey leftAndRight[] = {SilentKey::shift, SilentKey::ctrl, SilentKey::alt};
+  if (vk >= win32::vkShift && vk <= win32::vkMenu) return leftAndRight[vk - win32::vkShift];
+  if (vk >= win32::vkLeftShift && vk <= win32::vkRightMenu) {
+    return leftAndRight[(vk - win32::vkLeftShift) / 2];
+  }
+  if (vk == win32::vkCapital) return SilentKey::capsLock;
+  if (vk == win32::vkNumLock) return SilentKey::numLock;
+  if (vk == win32::vkScroll) return SilentKey::scrollLock;
+  return SilentKey::none;
 }
 
 bool inRange(int scan, ScanCode first, int count) {
@@ -82,7 +90,6 @@ std::string characterString(char16_t character) {
 std::string keyString(const ConsoleKeyRecord& record) {
   const std::uint16_t vk = record.virtualKey;
   const Modifiers modifiers = modifiersOf(record.controlKeyState);
-  if (isModifierOrLock(vk)) return {};
   if (vk >= win32::vkF1 && vk < win32::vkF1 + 12)
     return functionKey(vk - win32::vkF1 + 1, modifiers);
   if (const std::optional<NavigationKey> key = navigationOf(vk)) {
@@ -110,14 +117,14 @@ void decodeKeyRecord(const ConsoleKeyRecord& record, std::vector<KeyEvent>& even
   if (!record.keyDown) {
     // A character composed with Alt and the numeric keypad arrives as Alt goes up.
     if (record.virtualKey == win32::vkMenu && record.character != 0) {
-      events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, characterString(record.character)});
+      events.push_back(keyDownEvent(characterString(record.character)));
     }
     return;
   }
-  const std::string keys = keyString(record);
-  for (int i = 0; i < std::max<int>(record.repeatCount, 1); ++i) {
-    events.push_back(KeyEvent{KeyEvent::Kind::KeyDown, keys});
-  }
+  const SilentKey silent = silentKeyOf(record.virtualKey);
+  const KeyEvent event =
+      silent != SilentKey::none ? silentKeyDownEvent(silent) : keyDownEvent(keyString(record));
+  for (int i = 0; i < std::max<int>(record.repeatCount, 1); ++i) events.push_back(event);
 }
 
 }  // namespace rt
