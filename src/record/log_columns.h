@@ -4,8 +4,9 @@
 //   level          1, 2 or 3
 //   row, column    where the stimulus stood
 //   stimulus       the square's colour ("light cyan") or the button's symbol ("A")
-//   key            the key that answered, by name ("a", "Space", "F1"; "none" for a key-down
-//                  that typed nothing, such as Shift alone)
+//   key            the key that answered, by name ("a", "Space", "F1"); a modifier or lock key
+//                  alone, which types nothing, by its own name ("Shift", "Caps Lock") where
+//                  the host could tell it, else "none"
 //   outcome        any, right, wrong, another, cheating or too long
 //   shown time     the time as the report showed it ("0.219"), empty when it showed none
 //   precise ms     the reaction on the monotonic clock, in milliseconds with three decimals

@@ -61,8 +61,7 @@ Existing lookInto(const std::string& path, off_t size) {
 
 }  // namespace
 
-std::unique_ptr<LogFile> LogFile::open(const std::string& path,
-                                       void (*lastWords)(std::string_view)) {
+std::unique_ptr<LogFile> LogFile::open(const std::string& path, LastWords lastWords) {
   // A pipe whose reader has gone and a file past the size limit must fail the write, not end the
   // program with the terminal left in raw mode.
   std::signal(SIGPIPE, SIG_IGN);
@@ -103,7 +102,7 @@ std::unique_ptr<LogFile> LogFile::open(const std::string& path,
   return std::unique_ptr<LogFile>(new LogFile(fd, path, !existing.endsLine, lastWords));
 }
 
-LogFile::LogFile(int fd, std::string path, bool lineOpen, void (*lastWords)(std::string_view))
+LogFile::LogFile(int fd, std::string path, bool lineOpen, LastWords lastWords)
     : fd_(fd), path_(std::move(path)), lineOpen_(lineOpen), lastWords_(lastWords) {}
 
 LogFile::~LogFile() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "record_options.h"
 #include "test_recorder.h"
 
 namespace rt {
@@ -18,8 +19,7 @@ class LogFile final : public TestRecorder {
   // a log (its first line is not the header), which it leaves untouched.
   // `lastWords`, when given, is handed the message on lost lines each time their count grows,
   // and an empty one once the log has said it itself.
-  static std::unique_ptr<LogFile> open(const std::string& path,
-                                       void (*lastWords)(std::string_view) = nullptr);
+  static std::unique_ptr<LogFile> open(const std::string& path, LastWords lastWords = nullptr);
   // Says on standard error how many lines could not be written, if any.
   ~LogFile() override;
   LogFile(const LogFile&) = delete;
@@ -30,7 +30,7 @@ class LogFile final : public TestRecorder {
   long linesLost() const { return linesLost_; }
 
  private:
-  LogFile(int fd, std::string path, bool lineOpen, void (*lastWords)(std::string_view));
+  LogFile(int fd, std::string path, bool lineOpen, LastWords lastWords);
   std::string lostLinesMessage() const;
   // 0, or the error that kept the line (or part of it) from the file.
   int writeLine(std::string_view line);
@@ -41,7 +41,7 @@ class LogFile final : public TestRecorder {
   bool lineOpen_;
   long linesLost_ = 0;
   int firstError_ = 0;
-  void (*lastWords_)(std::string_view);
+  LastWords lastWords_;
 };
 
 }  // namespace rt

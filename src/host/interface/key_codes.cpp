@@ -114,11 +114,6 @@ ScanCode scanCodeOf(std::string_view key) {
   return static_cast<ScanCode>(static_cast<unsigned char>(key[1]));
 }
 
-std::string functionKeyString(int number) {
-  if (number <= 10) return extendedKey(scanCodePlus(ScanCode::f1, number - 1));
-  return extendedKey(number == 11 ? ScanCode::f11 : ScanCode::f12);
-}
-
 std::string keyName(std::string_view key) {
   if (key.empty()) return "none";
   if (isExtendedKey(key)) return extendedName(scanCodeOf(key));

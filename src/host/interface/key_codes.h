@@ -120,9 +120,6 @@ enum class SilentKey : std::uint8_t {
 // "Shift", "Ctrl", "Caps Lock"; "none" for SilentKey::none.
 std::string_view silentKeyName(SilentKey key);
 
-// Function key n (1 to 12) without modifiers.
-std::string functionKeyString(int number);
-
 // The key a key string stands for, as a person names it: "a", "Space", "Enter", "Ctrl-A",
 // "F1", "Shift-F1", "Ctrl-Left", "Alt-Q". An empty string (a key-down that types nothing)
 // is "none"; a string that is no key of the keyboard is shown byte by byte.

@@ -90,7 +90,7 @@ std::optional<std::string> functionalKey(int code, Modifiers modifiers) {
   }
   if (code == keypadEnter + 1) return plain ? "=" : "";  // KP_EQUAL
   if (code == keypadEnter + 2) return plain ? "," : "";  // KP_SEPARATOR
-  // Lock and modifier keys alone, F13 and up, media keys: key-downs that put nothing in the buffer.
+  // F13 and up, media keys, the level-5 shift: key-downs that put nothing in the buffer.
   if (code >= firstPrivateCode && code <= lastPrivateCode) return "";
   return std::nullopt;
 }

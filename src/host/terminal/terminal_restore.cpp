@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <exception>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include "monotonic_clock.h"
 
 namespace rt {
 
@@ -122,12 +123,6 @@ class StepHeld {
   sigset_t previous_;
 };
 
-std::int64_t nowMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
-}
-
 enum class Progress { Done, Blocked, Gone };
 
 // Sends what the terminal takes now of `out`, without waiting.
@@ -151,7 +146,7 @@ Progress sendNow(Outgoing& out) {
 
 // Returns when the terminal takes bytes again, or at `deadline`.
 void waitForRoom(std::int64_t deadline) {
-  const std::int64_t left = deadline - nowMicros();
+  const std::int64_t left = deadline - monotonicMicros();
   if (left <= 0) return;
   pollfd output{restoreState.outputFd, POLLOUT, 0};
   (void)::poll(&output, 1, static_cast<int>((left + 999) / 1000));
@@ -164,7 +159,7 @@ bool sendForRestore(Outgoing& out) {
     const Progress progress = sendNow(out);
     if (progress == Progress::Done) return true;
     if (progress == Progress::Gone) return false;
-    const std::int64_t now = nowMicros();
+    const std::int64_t now = monotonicMicros();
     if (now >= started + 2 * restoreWaitMicros) return false;
     if (now >= started + restoreWaitMicros && !restoreState.unreadDropped.exchange(true)) {
       // Pictures the terminal never read are of no use now; dropping them makes room.
@@ -325,7 +320,7 @@ ssize_t writeAtOnce(int fd, const char* data, std::size_t length) {
 void restoreTerminal() {
   if (restoreState.inputFd < 0) return;
   const int savedErrno = errno;
-  const std::int64_t now = nowMicros();
+  const std::int64_t now = monotonicMicros();
   const bool first = !restoreState.givenBack.exchange(true);
   std::int64_t unset = 0;
   restoreState.restoreStarted.compare_exchange_strong(unset, now);

@@ -16,6 +16,7 @@
 
 #include "cp437.h"
 #include "escape_sequences.h"
+#include "monotonic_clock.h"
 #include "terminal_restore.h"
 
 namespace rt {
@@ -39,10 +40,6 @@ constexpr int probeColumn = 1;
 // U+00E9: a terminal that decodes UTF-8 moves one column. Its bytes (C3 A9) all lie at 0xA0 or
 // above, so a terminal that does not is given two printable characters, no control.
 constexpr char32_t probeCharacter = U'\u00E9';
-
-MonoMicros microsOf(const timespec& time) {
-  return static_cast<MonoMicros>(time.tv_sec) * 1'000'000 + time.tv_nsec / 1000;
-}
 
 timespec timespecOf(MonoMicros micros) {
   return timespec{static_cast<time_t>(micros / 1'000'000),
@@ -311,11 +308,7 @@ void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
   ::ppoll(fds, owesOutput() ? 3 : 2, deadline ? &timeout : nullptr, nullptr);
 }
 
-MonoMicros TtyHost::monotonicNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return microsOf(now);
-}
+MonoMicros TtyHost::monotonicNow() { return monotonicMicros(); }
 
 TimeOfDay TtyHost::timeOfDay() {
   timespec now{};
