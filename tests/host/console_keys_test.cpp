@@ -31,15 +31,7 @@ ConsoleKeyRecord down(std::uint16_t vk, std::uint16_t scan, char16_t character,
 std::vector<std::string> decoded(const ConsoleKeyRecord& record) {
   std::vector<KeyEvent> events;
   decodeKeyRecord(record, events);
-  std::vector<std::string> names;
-  for (const KeyEvent& event : events) names.push_back(eventName(event));
-  return names;
-}
-
-std::vector<std::string> named(const std::vector<std::string>& keyStrings) {
-  std::vector<std::string> names;
-  for (const std::string& keys : keyStrings) names.push_back(keyName(keys));
-  return names;
+  return eventNames(events);
 }
 
 struct Case {
@@ -50,7 +42,7 @@ struct Case {
 
 template <std::size_t N>
 void check(const Case (&cases)[N]) {
-  for (const Case& c : cases) EXPECT_EQ(decoded(c.record), named(c.keys)) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(decoded(c.record), keyDownNames(c.keys)) << c.name;
 }
 
 TEST(ConsoleKeys, CharacterKeysAreTheirCharacters) {

@@ -15,12 +15,12 @@ namespace rt {
 
 // Each event's name, joined by ", ".
 inline std::string keyNames(const std::vector<KeyEvent>& events) {
-  std::string names;
-  for (const KeyEvent& event : events) {
-    if (!names.empty()) names += ", ";
-    names += eventName(event);
+  std::string joined;
+  for (const std::string& name : eventNames(events)) {
+    if (!joined.empty()) joined += ", ";
+    joined += name;
   }
-  return names;
+  return joined;
 }
 
 enum class Protocol { Legacy, Kitty };

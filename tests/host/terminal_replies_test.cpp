@@ -29,7 +29,7 @@ Answers decodeReads(const std::vector<std::string>& reads, bool styleAwaited,
   std::vector<KeyEvent> events;
   for (const std::string& read : reads) decoder.decode(read, events);
   Answers answers;
-  for (const KeyEvent& event : events) answers.keys.push_back(eventName(event));
+  answers.keys = eventNames(events);
   answers.cursorStyle = decoder.cursorStyleReplied();
   answers.position = decoder.cursorPositionReplied();
   return answers;

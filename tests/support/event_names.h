@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host.h"
 #include "key_codes.h"
@@ -13,6 +14,19 @@ namespace rt {
 inline std::string eventName(const KeyEvent& event) {
   if (event.kind == KeyEvent::Kind::Break) return "<break>";
   return event.keys.empty() ? std::string(silentKeyName(event.silentKey)) : keyName(event.keys);
+}
+
+inline std::vector<std::string> eventNames(const std::vector<KeyEvent>& events) {
+  std::vector<std::string> names;
+  for (const KeyEvent& event : events) names.push_back(eventName(event));
+  return names;
+}
+
+// The names of key-downs with these key strings, to compare with eventNames.
+inline std::vector<std::string> keyDownNames(const std::vector<std::string>& keyStrings) {
+  std::vector<std::string> names;
+  for (const std::string& keys : keyStrings) names.push_back(keyName(keys));
+  return names;
 }
 
 }  // namespace rt

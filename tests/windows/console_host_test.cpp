@@ -22,18 +22,6 @@ using namespace std::chrono_literals;
 
 std::string ext(int scan) { return extendedKey(static_cast<ScanCode>(scan)); }
 
-std::vector<std::string> names(const std::vector<KeyEvent>& events) {
-  std::vector<std::string> out;
-  for (const KeyEvent& event : events) out.push_back(eventName(event));
-  return out;
-}
-
-std::vector<std::string> named(const std::vector<std::string>& keyStrings) {
-  std::vector<std::string> out;
-  for (const std::string& keys : keyStrings) out.push_back(keyName(keys));
-  return out;
-}
-
 std::vector<INPUT_RECORD> join(std::initializer_list<std::vector<INPUT_RECORD>> parts) {
   std::vector<INPUT_RECORD> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -80,13 +68,13 @@ TEST_F(ConsoleHostTest, KeyRecordsInTheConsoleInputDecodeToKeyDowns) {
     console.put(c.records);
     std::vector<KeyEvent> events;
     host.takeInput(events);
-    EXPECT_EQ(names(events), named(c.keys)) << c.name;
+    EXPECT_EQ(eventNames(events), keyDownNames(c.keys)) << c.name;
   }
   // A lone left Shift is a key-down that types nothing, named for the record.
   console.put(leftShiftTap());
   std::vector<KeyEvent> events;
   host.takeInput(events);
-  EXPECT_EQ(names(events), std::vector<std::string>{"Shift"});
+  EXPECT_EQ(eventNames(events), std::vector<std::string>{"Shift"});
 }
 
 TEST_F(ConsoleHostTest, AWaitEndsWhenAKeyArrives) {
@@ -101,7 +89,7 @@ TEST_F(ConsoleHostTest, AWaitEndsWhenAKeyArrives) {
   typist.join();
   std::vector<KeyEvent> events;
   host.takeInput(events);
-  EXPECT_EQ(names(events), named({"k"}));
+  EXPECT_EQ(eventNames(events), keyDownNames({"k"}));
   EXPECT_LT(woke, deadline - 10'000'000) << "the wait ran on to its deadline";
 }
 
@@ -134,7 +122,7 @@ TEST_F(ConsoleHostTest, CtrlBreakWakesTheWaitAndIsTheBreak) {
   breaker.join();
   std::vector<KeyEvent> events;
   host.takeInput(events);
-  EXPECT_EQ(names(events), std::vector<std::string>{"<break>"}) << "delivered by " << how;
+  EXPECT_EQ(eventNames(events), std::vector<std::string>{"<break>"}) << "delivered by " << how;
   EXPECT_LT(woke, deadline - 10'000'000) << "the break did not wake the wait";
 }
 
