@@ -6,29 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/level_screens.h"
 #include "e2e/reaction_session.h"
 
 namespace rt::e2e {
 namespace {
-
-const std::string block = "\u2588";
-
-struct Square {
-  int row = 0;
-  int column = 0;
-  char color = '?';
-};
-
-Square findSquare(const ReactionSession& session) {
-  for (int row = 1; row <= session.rows(); ++row) {
-    for (int column = 1; column <= session.columns(); ++column) {
-      if (session.cell(row, column).text == block) {
-        return Square{row, column, session.rowColors(row)[static_cast<std::size_t>(column - 1)]};
-      }
-    }
-  }
-  return Square{};
-}
 
 // Row 20 as it should look: the report line from column 1 in its colour, over whatever the
 // square left there.
@@ -73,18 +55,6 @@ std::optional<std::string> reportedTime(const std::string& row) {
   const bool oneOrMore = whole.size() >= 2 && whole[0] == ' ' && whole[1] != '0';
   if (!digitsOnly || decimals.size() > 3 || !(belowOne || oneOrMore)) return std::nullopt;
   return time;
-}
-
-// Waits out the random wait (up to ten seconds) for the square; row 0 if it never came.
-Square waitForSquare(ReactionSession& session) {
-  Square square;
-  session.waitFor(
-      [&] {
-        square = findSquare(session);
-        return square.row != 0;
-      },
-      15s);
-  return square;
 }
 
 // The report is written piece by piece: waits until row 20 holds the whole report line with
@@ -152,9 +122,7 @@ TEST(LevelsEndToEnd, AShiftPressAsTheLevel2ReactionIsAnotherButton) {
   ASSERT_NE(square.row, 0) << session.screenText();
   session.pumpFor(300ms);
   session.send(shiftPress + shiftRelease);
-  ASSERT_TRUE(
-      waitForReport(session, "seconds, but you pressed another button. Press a key.", '4', square)
-          .has_value());
+  ASSERT_TRUE(waitForReport(session, anotherButton, '4', square).has_value());
   // The Shift press put nothing in the buffer: the report waits for a key.
   EXPECT_FALSE(session.waitForRow(20, "", 300ms));
   session.send(kittyKey(' ', 1, 1, ' '));

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/level_screens.h"
 #include "e2e/reaction_session.h"
 #include "support/scratch_folder.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string block = "\u2588";
 const std::string blankRow(80, ' ');
 
 // The console's colour numbers by name, as a person would call them.

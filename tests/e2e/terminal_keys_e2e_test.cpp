@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/level_screens.h"
 #include "e2e/reaction_session.h"
 
 namespace rt::e2e {
@@ -46,14 +47,11 @@ TEST(TerminalKeysEndToEnd, FunctionKeysAtTheMenuTypeNothingAndOpenNothing) {
 }
 
 TEST(TerminalKeysEndToEnd, F1AsTheLevel2ReactionIsAnotherButton) {
-  const std::string block = "\u2588";
-  const std::string anotherButton = "seconds, but you pressed another button. Press a key.";
   for (const TerminalFunctionKeys& terminal : {linuxConsole, xterm}) {
     ReactionSession session;
     ASSERT_TRUE(session.reachMenu()) << session.screenText();
     session.send("2\r");
-    const bool squareShown =
-        session.waitFor([&] { return session.screenText().find(block) != std::string::npos; }, 15s);
+    const bool squareShown = waitForSquare(session).row != 0;
     ASSERT_TRUE(squareShown) << terminal.terminal << "\n" << session.screenText();
     session.pumpFor(100ms);
     session.send(terminal.keys[0]);
