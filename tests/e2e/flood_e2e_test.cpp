@@ -59,12 +59,9 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
   ASSERT_TRUE(session.waitForText(5, 62, "gffffff", 10s)) << session.screenText();
   // Each Esc goes out behind all of the flood, so a line that an Esc has cleared stays empty:
   // the flood is over. An Esc that comes while the buffer is full is refused; send another.
-  const auto giveUp = std::chrono::steady_clock::now() + 120s;
-  bool cleared = false;
-  while (!cleared && std::chrono::steady_clock::now() < giveUp) {
-    session.send("\x1b");
-    cleared = session.waitForRow(5, menuText, 500ms);
-  }
+  const std::string clearedLine = padded(menuText, session.columns());
+  const bool cleared = session.sendUntil(
+      "\x1b", [&] { return session.rowText(5) == clearedLine; }, 120s);
   ASSERT_TRUE(cleared) << session.screenText();
   session.pumpFor(1s);  // any Esc still on its way comes alone
   const long peak = statusKiB(session.pid(), "VmHWM");
@@ -93,15 +90,10 @@ TEST(FloodEndToEnd, AStormOfRefusedKeysRingsTheBellAFewTimesASecond) {
   session.send(std::string(2 * 1024 * 1024, '\0'));
   // Keys that come while the buffer is full are refused too: "ok" again until it shows (an
   // Esc to clear the line would be Alt with the letter after it, coming in one read).
-  const auto giveUp = start + 100s;
   const auto typedOk = [&] {
     return session.rowText(5).find("ok", menuText.size()) != std::string::npos;
   };
-  bool shown = false;
-  while (!shown && std::chrono::steady_clock::now() < giveUp) {
-    session.send("ok");
-    shown = session.waitFor(typedOk, 500ms);
-  }
+  const bool shown = session.sendUntil("ok", typedOk, 100s);
   ASSERT_TRUE(shown) << session.screenText();
   const auto seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -72,16 +72,32 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
                  stepTimeout);
 }
 
+bool ReactionSession::sendUntil(const std::vector<Press>& presses,
+                                const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    for (const Press& press : presses) {
+      send(press.keys);
+      if (waitFor(done, press.wait)) return true;
+    }
+  }
+  return done();
+}
+
+bool ReactionSession::sendUntil(const std::string& keys, const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout,
+                                std::chrono::milliseconds again) {
+  return sendUntil({{keys, again}}, done, timeout);
+}
+
 std::optional<int> ReactionSession::pressUntilExit(const std::string& key,
                                                    std::chrono::milliseconds timeout) {
   // Again only after a while without an end: once the program has put the terminal back, a key
   // would be echoed onto the main screen.
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  const auto ending = [this] { return hasExited() || !altScreenActive(); };
-  while (!ending() && std::chrono::steady_clock::now() < deadline) {
-    send(key);
-    waitFor(ending, 500ms);
-  }
+  sendUntil(
+      key, [this] { return hasExited() || !altScreenActive(); }, timeout);
   return waitExit(std::chrono::ceil<std::chrono::milliseconds>(std::max(
       deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{})));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ class ReactionSession : public PtyTerminal {
   // picture is there, and returns when the menu waits for input on row 5 (after any keys typed
   // ahead). Each picture must come within `stepTimeout` of the one before.
   bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
+  // Keys a person presses again while what they should bring has not come (a key that comes too
+  // soon, or into a full buffer, is lost). Each press is its keys, then up to `wait` for it.
+  struct Press {
+    std::string keys;
+    std::chrono::milliseconds wait;
+  };
+  // Makes the presses in turn, and again, until `done` holds or `timeout` has gone by; no press
+  // once it holds. Whether it holds.
+  bool sendUntil(const std::vector<Press>& presses, const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout);
+  // Sends `keys` until `done` holds, again each time `again` goes by without it.
+  bool sendUntil(const std::string& keys, const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout, std::chrono::milliseconds again = 500ms);
   // Presses `key` until the program ends, again each time half a second goes by without an end,
   // as a person would at "Hit any key": a key that comes before the program empties its buffer
   // is dropped. Returns the exit status as waitExit does.

@@ -67,14 +67,9 @@ void stir(ReactionSession& session, std::mt19937& random) {
 // the program ends: from a test or the help the keys go on until the menu takes them, and the
 // next Esc is the key at the farewell.
 std::optional<int> quit(ReactionSession& session) {
-  const auto deadline = std::chrono::steady_clock::now() + endTime;
-  const auto ended = [&] { return session.hasExited() || !session.altScreenActive(); };
-  while (!ended() && std::chrono::steady_clock::now() < deadline) {
-    session.send("\x1b");
-    if (session.waitFor(ended, 100ms)) break;
-    session.send("q\r");
-    session.waitFor(ended, 500ms);
-  }
+  session.sendUntil(
+      {{"\x1b", 100ms}, {"q\r", 500ms}},
+      [&] { return session.hasExited() || !session.altScreenActive(); }, endTime);
   return session.waitExit(5s);
 }
 
