@@ -72,6 +72,13 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
                  stepTimeout);
 }
 
+bool ReactionSession::startLevel(const std::string& choice) {
+  send(choice + "\r");
+  if (!waitForRow(5, "", 5s)) return false;
+  pumpFor(100ms);
+  return true;
+}
+
 bool ReactionSession::sendUntil(const std::vector<Press>& presses,
                                 const std::function<bool()>& done,
                                 std::chrono::milliseconds timeout) {

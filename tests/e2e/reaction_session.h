@@ -46,6 +46,9 @@ class ReactionSession : public PtyTerminal {
   // picture is there, and returns when the menu waits for input on row 5 (after any keys typed
   // ahead). Each picture must come within `stepTimeout` of the one before.
   bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
+  // From the menu: sends the choice and Enter, waits for row 5 to go blank, and a little more,
+  // so that the level's random wait has surely begun. Whether row 5 went blank.
+  bool startLevel(const std::string& choice);
   // Keys a person presses again while what they should bring has not come (a key that comes too
   // soon, or into a full buffer, is lost). Each press is its keys, then up to `wait` for it.
   struct Press {

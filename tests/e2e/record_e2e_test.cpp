@@ -145,9 +145,7 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEveryWayOut) 
     ReactionSession session("ulimit -f 2; exec \"$0\" --log '" + log.string() + "'", {});
     ASSERT_TRUE(session.reachMenu()) << session.screenText();
     // A key during the random wait: the notice comes at once, and its line cannot be written.
-    session.send("1\r");
-    ASSERT_TRUE(session.waitForRow(5, "")) << session.screenText();
-    session.pumpFor(100ms);
+    ASSERT_TRUE(session.startLevel("1")) << session.screenText();
     session.send("x");
     ASSERT_TRUE(
         session.waitFor([&] { return session.rowText(20).starts_with("NO CHEATING!"); }, 5s))
@@ -182,9 +180,7 @@ TEST_F(RecordEndToEnd, AShiftAloneThatStopsTheClockIsLoggedByName) {
   const fs::path log = folder / "shift.csv";
   ReactionSession session("exec \"$0\" --log '" + log.string() + "'", kittyTerminal());
   ASSERT_TRUE(session.reachMenu()) << session.screenText();
-  session.send("2\r");
-  ASSERT_TRUE(session.waitForRow(5, "")) << session.screenText();
-  session.pumpFor(100ms);
+  ASSERT_TRUE(session.startLevel("2")) << session.screenText();
   session.send(shiftPress + shiftRelease);
   session.pumpFor(300ms);
   session.send(shiftPress + shiftRelease);

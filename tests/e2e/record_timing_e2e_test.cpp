@@ -26,8 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string blankRow(80, ' ');
-
 // The console's colour numbers by name, as a person would call them.
 const char* const colorNames[16] = {
     "black",     "blue",          "green",     "cyan",       "red",         "magenta",
@@ -76,15 +74,6 @@ struct TimedRun {
   std::string shownTime;
 };
 
-// From the menu: the choice and the blank screen, and a little more, so that the random wait
-// has surely begun.
-bool startTest(ReactionSession& session, const std::string& choice) {
-  session.send(choice + "\r");
-  if (!session.waitFor([&] { return session.rowText(5) == blankRow; }, 5s)) return false;
-  session.pumpFor(100ms);
-  return true;
-}
-
 // Waits for the first output from `from` on; the moment of the read that brought it.
 std::optional<Clock::time_point> firstOutputAfter(ReactionSession& session, std::size_t from,
                                                   std::string_view needle) {
@@ -128,7 +117,7 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 // One test: a Shift press ends the random wait, the key goes 300 ms after the stimulus came.
 std::optional<TimedRun> measuredTest(ReactionSession& session, int level, const std::string& log) {
   const std::size_t linesBefore = lineCount(log);
-  if (!startTest(session, std::to_string(level))) return std::nullopt;
+  if (!session.startLevel(std::to_string(level))) return std::nullopt;
   std::size_t from = session.output().size();
   const Clock::time_point shiftSent = Clock::now();
   session.send(shiftPress);
@@ -221,7 +210,7 @@ TEST(RecordTimingEndToEnd,
         << "Level " << level << ": five runs in a row with slow round trips";
   }
   // A key during the random wait: the square comes at once, and the notice.
-  ASSERT_TRUE(startTest(session, "1"));
+  ASSERT_TRUE(session.startLevel("1"));
   session.send("x");
   const std::string notice =
       "NO CHEATING! (Read the Help if you don't know what to do.) Press a key.";
