@@ -112,7 +112,7 @@ TEST(CommandLine, WithoutATerminalOnBothSidesItSaysSoAndTouchesNothing) {
                                    "< /dev/zero"};
   for (const std::string& redirect : redirects) {
     unlink(output.c_str());
-    PtyTerminal terminal({"/bin/sh", "-c", "exec \"$0\" " + redirect, REACTION_TEST_BINARY});
+    ReactionSession terminal("exec \"$0\" " + redirect, {});
     EXPECT_EQ(terminal.waitExit(10s), 1) << redirect;
     // Standard error is the terminal, which turns the newline into CR LF.
     EXPECT_EQ(terminal.output(), noTerminal.substr(0, noTerminal.size() - 1) + "\r\n") << redirect;

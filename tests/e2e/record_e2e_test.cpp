@@ -40,10 +40,10 @@ class RecordEndToEnd : public ::testing::Test {
   const fs::path& folder = scratch.path();
 };
 
-// The program on a terminal with these arguments after it, through a shell: `prefix` goes before
+// The shell command that runs the program with these arguments after it: `prefix` goes before
 // the program (a `ulimit`, a change of user).
-std::vector<std::string> commandLine(const std::string& prefix, const std::string& arguments) {
-  return {"/bin/sh", "-c", prefix + " \"$0\" " + arguments, REACTION_TEST_BINARY};
+std::string commandLine(const std::string& prefix, const std::string& arguments) {
+  return prefix + " \"$0\" " + arguments;
 }
 
 // Root may write to any file; the read-only file is tried as the unprivileged user instead.
@@ -113,7 +113,7 @@ TEST_F(RecordEndToEnd, ALogThatCannotBeWrittenIsRefusedBeforeTheTerminalIsTouche
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PtyTerminal terminal(commandLine(c.prefix, "--log '" + c.path.string() + "'"));
+    ReactionSession terminal(commandLine(c.prefix, "--log '" + c.path.string() + "'"), {});
     EXPECT_EQ(terminal.waitExit(10s), 2);
     // Standard error is the terminal, which turns the newline into CR LF.
     EXPECT_EQ(terminal.output(), "reaction-test: " + c.message + "\r\n");
@@ -274,7 +274,7 @@ TEST_F(RecordEndToEnd, StatsSumsUpAHandMadeLogAndNamesTheFirstLineItCannotRead) 
                               "': skipped 3 lines that cannot be read, the first at line 4\n");
 
   // A summary that cannot be written is no success.
-  PtyTerminal full(commandLine("exec", "--stats '" + fixture + "' > /dev/full"));
+  ReactionSession full(commandLine("exec", "--stats '" + fixture + "' > /dev/full"), {});
   EXPECT_EQ(full.waitExit(10s), 1);
   EXPECT_EQ(full.output(), "reaction-test: '" + fixture +
                                "': skipped 3 lines that cannot be read, the first at line "
