@@ -64,7 +64,7 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
       "\x1b", [&] { return session.rowText(5) == clearedLine; }, 120s);
   ASSERT_TRUE(cleared) << session.screenText();
   session.pumpFor(1s);  // any Esc still on its way comes alone
-  const long peak = statusKiB(session.pid(), "VmHWM");
+  const long peak = peakResidentKiB(session.pid());
 #if !defined(__SANITIZE_ADDRESS__)
   // (The sanitizer keeps freed memory aside for a while, so there the figure says nothing.)
   EXPECT_GT(peak, 0);

@@ -25,12 +25,12 @@ inline bool running(pid_t pid) {
          line[afterName + 2] != 'Z' && line[afterName + 2] != 'X';
 }
 
-// A line of /proc/PID/status, in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-inline long statusKiB(pid_t pid, const std::string& field) {
+// The peak resident set size in KiB (VmHWM in /proc/PID/status); -1 when it cannot be read.
+inline long peakResidentKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
   return -1;
 }
