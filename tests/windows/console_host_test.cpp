@@ -29,14 +29,7 @@ std::vector<INPUT_RECORD> join(std::initializer_list<std::vector<INPUT_RECORD>> 
 }
 
 // Ctrl-Break in this process, as the console delivers it.
-std::string breakHere() {
-  if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) return "GenerateConsoleCtrlEvent";
-  const HANDLE thread = startControlRoutine(GetCurrentProcess(), CTRL_BREAK_EVENT);
-  if (thread == nullptr) return "nothing";
-  WaitForSingleObject(thread, 5000);
-  CloseHandle(thread);
-  return "a thread at the control routine";
-}
+std::string breakHere() { return deliverControlEvent(GetCurrentProcess(), CTRL_BREAK_EVENT, 5s); }
 
 class ConsoleHostTest : public ConsoleTest {};
 
