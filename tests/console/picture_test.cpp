@@ -55,11 +55,7 @@ TEST(OnePicture, EachLevelsStimulusGoesOutWholeInOnePictureBeforeTheClockIsRead)
     test::ProgramRun run;
     run.host.keyAt(12.0, "a");  // after the longest wait: the reaction
     run.host.keyAt(14.0, " ");  // closes the report
-    run.run([&] {
-      if (level == 1) run.program.runLevel1();
-      if (level == 2) run.program.runLevel2();
-      if (level == 3) run.program.runLevel3();
-    });
+    run.runLevel(level);
     ASSERT_FALSE(run.ranOut);
     // Before the stimulus only the cleared screen was shown.
     const auto& frames = run.host.frames();

@@ -102,12 +102,6 @@ LevelRun::LevelRun(int level, const std::function<bool(const Draws&)>& wanted)
   if (level != 1) run.console.seedRandom(static_cast<double>(clock));
 }
 
-void LevelRun::start() {
-  run.run([this] {
-    if (level == 1) run.program.runLevel1();
-    if (level == 2) run.program.runLevel2();
-    if (level == 3) run.program.runLevel3();
-  });
-}
+void LevelRun::start() { run.runLevel(level); }
 
 }  // namespace rt::test
