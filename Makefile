@@ -23,6 +23,12 @@ PACKAGE_BUILD_OPTIONS = hardening=+all
 
 FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 
+# The CMake configure of the build in folder $(1), with Ninja and CMAKE_FLAGS; each target adds its
+# own options.
+configure = cmake -S . -B $(1) -G Ninja $(CMAKE_FLAGS)
+# The tests of the build in folder $(1), with the output of any that fails.
+run_tests = ctest --test-dir $(1) --output-on-failure -j 4
+
 .PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
         package-check format format-check clean windows windows-test
 
@@ -38,24 +44,24 @@ deps:
 	./scripts/install-deps.sh all
 
 build: build-deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	$(call configure,$(BUILD_DIR))
 	cmake --build $(BUILD_DIR)
 
 # Builds the program alone (no test libraries needed) and starts it.
 run: build-deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	$(call configure,$(BUILD_DIR)) >/dev/null
 	cmake --build $(BUILD_DIR) --target reaction-test
 	./$(BUILD_DIR)/reaction-test
 
 # Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the Debian package through lintian, then the fuzz targets for FUZZ_SECONDS each.
 test: deps format-check
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON
+	$(call configure,$(BUILD_DIR)) -DREACTION_TESTS=ON
 	cmake --build $(BUILD_DIR)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j 4
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_TESTS=ON -DREACTION_SANITIZE=ON
+	$(call run_tests,$(BUILD_DIR))
+	$(call configure,$(SANITIZE_DIR)) -DREACTION_TESTS=ON -DREACTION_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j 4
+	$(call run_tests,$(SANITIZE_DIR))
 	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory fuzz
@@ -75,17 +81,17 @@ windows: deps
 windows-test: deps
 	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=ON
 	cmake --build $(WINDOWS_DIR)
-	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 4
+	$(call run_tests,$(WINDOWS_DIR))
 
 # The libFuzzer targets, built with clang in a configuration of their own.
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -G Ninja $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
+	$(call configure,$(FUZZ_DIR)) -DCMAKE_CXX_COMPILER=clang++ \
 	  -DREACTION_TESTS=OFF -DREACTION_FUZZ=ON -DREACTION_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_DIR)
 	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j 2
 
 bench: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_BENCHMARKS=ON
+	$(call configure,$(BUILD_DIR)) -DREACTION_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/reaction_benchmarks
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50
@@ -101,7 +107,7 @@ install uninstall: build-deps
 
 # The program, stripped, and its manual page, installed under STAGE_DIR as they go in place.
 stage:
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) $(INSTALL_DIRS) >/dev/null
+	$(call configure,$(BUILD_DIR)) $(INSTALL_DIRS) >/dev/null
 	cmake --build $(BUILD_DIR) --target reaction-test
 	rm -rf $(STAGE_DIR)
 	DESTDIR=$(abspath $(STAGE_DIR)) cmake --install $(BUILD_DIR) --strip >/dev/null
@@ -109,7 +115,7 @@ stage:
 deb: package-deps
 	rm -f $(PACKAGE_DIR)/*.deb
 	export DEB_BUILD_MAINT_OPTIONS=$(PACKAGE_BUILD_OPTIONS) && \
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja $(CMAKE_FLAGS) -DREACTION_DEBIAN_PACKAGE=ON \
+	$(call configure,$(PACKAGE_DIR)) -DREACTION_DEBIAN_PACKAGE=ON \
 	  -DREACTION_TESTS=OFF -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"

@@ -41,12 +41,6 @@ bool showsButton(const std::string& text) {
   return false;
 }
 
-std::size_t framesAt(const SimulatedHost& host, MonoMicros at) {
-  std::size_t count = 0;
-  for (const SimulatedHost::Frame& frame : host.frames()) count += frame.at == at ? 1 : 0;
-  return count;
-}
-
 // The first clock reading at or after `at`.
 const SimulatedHost::Moment* readingFrom(const SimulatedHost& host, MonoMicros at) {
   for (const SimulatedHost::Moment& reading : host.clockReadings()) {
@@ -61,11 +55,7 @@ TEST(OnePicture, EachLevelsStimulusGoesOutWholeInOnePictureBeforeTheClockIsRead)
     test::ProgramRun run;
     run.host.keyAt(12.0, "a");  // after the longest wait: the reaction
     run.host.keyAt(14.0, " ");  // closes the report
-    run.run([&] {
-      if (level == 1) run.program.runLevel1();
-      if (level == 2) run.program.runLevel2();
-      if (level == 3) run.program.runLevel3();
-    });
+    run.runLevel(level);
     ASSERT_FALSE(run.ranOut);
     // Before the stimulus only the cleared screen was shown.
     const auto& frames = run.host.frames();
@@ -76,7 +66,7 @@ TEST(OnePicture, EachLevelsStimulusGoesOutWholeInOnePictureBeforeTheClockIsRead)
     const std::string text = screenText(stimulus.cells);
     EXPECT_TRUE(level == 3 ? showsButton(text) : text.find(fullBlock + fullBlock) != text.npos)
         << text;
-    EXPECT_EQ(framesAt(run.host, stimulus.at), 1u);
+    EXPECT_EQ(run.host.framesPresentedAt(stimulus.at), 1u);
     const SimulatedHost::Moment* reading = readingFrom(run.host, stimulus.at);
     ASSERT_NE(reading, nullptr);
     EXPECT_EQ(reading->at, stimulus.at);
@@ -99,7 +89,7 @@ TEST(OnePicture, TheFarewellGoesOutInOnePictureAfterItsBlankPause) {
   const auto& frames = run.host.frames();
   ASSERT_GE(frames.size(), 2u);
   EXPECT_TRUE(isBlank(frames[0].cells));
-  EXPECT_EQ(framesAt(run.host, frames[1].at), 1u);
+  EXPECT_EQ(run.host.framesPresentedAt(frames[1].at), 1u);
   EXPECT_EQ(rowText(frames[1].cells, 25), rowWith(40, "https://www.vornexsoft.example/products/"));
 }
 
@@ -109,7 +99,7 @@ TEST(OnePicture, TheMenuAfterTheLoopTopGoesOutInOnePictureWithItsCursor) {
   run.run();
   ASSERT_TRUE(run.ranOut);
   const SimulatedHost::Frame& menu = run.host.lastFrame();
-  EXPECT_EQ(framesAt(run.host, menu.at), 1u);
+  EXPECT_EQ(run.host.framesPresentedAt(menu.at), 1u);
   EXPECT_EQ(rowText(menu.cells, 1), rowWith(35, "VORNEXSOFT"));
   EXPECT_EQ(menu.cursor, (CursorState{true, CursorShape::Underline, 5, 62}));
 }

@@ -36,9 +36,7 @@ TEST(Farewell, WrittenOnRows10To25ThenScrolledUpByTheLineEndOnRow25) {
   const SimulatedHost::Frame& waiting = *run.host.frameAt(9.99);
   // The whole screen goes out as one picture, when the program waits for the key: the texts
   // were written on rows 10, 11 and 13 and have moved up with the scroll.
-  std::size_t picturesThen = 0;
-  for (const auto& frame : run.host.frames()) picturesThen += frame.at == waiting.at ? 1 : 0;
-  EXPECT_EQ(picturesThen, 1u);
+  EXPECT_EQ(run.host.framesPresentedAt(waiting.at), 1u);
   expectScreen(waiting.cells, {{9, thanks, thanksColors},
                                {10, support, supportColors},
                                {12, ecology, ecologyColors},

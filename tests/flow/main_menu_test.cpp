@@ -18,8 +18,6 @@ using namespace test;
 // Moment of timer tick n in seconds: the pauses of the banner end on ticks 18, 36, 54, 72, 145.
 double tick(int n) { return static_cast<double>(tickTime(0, n)) / 1e6; }
 
-const std::string blankColors(80, '.');
-
 void expectBlank(const CellGrid& screen) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(screen, row), blankRow) << row;
 }

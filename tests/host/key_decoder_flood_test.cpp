@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/decoded_keys.h"
+#include "key_decoder.h"
+#include "support/event_names.h"
 
 namespace rt {
 namespace {
@@ -18,7 +19,7 @@ std::string runsOfNames(const std::vector<KeyEvent>& events) {
     std::size_t end = at + 1;
     while (end < events.size() && events[end] == events[at]) ++end;
     if (!text.empty()) text += ", ";
-    text += keyNames({events[at]});
+    text += eventName(events[at]);
     if (end - at > 1) text += " x" + std::to_string(end - at);
     at = end;
   }

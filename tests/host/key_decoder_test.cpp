@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct Case {
   std::string bytes;
   std::string keys;  // the names of the events, joined by ", "
 };
+
+// Each case's bytes, in one read, decode to its keys.
+template <std::size_t N>
+void check(const Case (&cases)[N]) {
+  for (const Case& c : cases) EXPECT_EQ(decodeReads({c.bytes}), c.keys) << c.name;
+}
 
 TEST(KeyDecoder, LegacySequencesGiveTheKeyStrings) {
   const Case cases[] = {
@@ -74,9 +81,7 @@ TEST(KeyDecoder, LegacySequencesGiveTheKeyStrings) {
        "a\x80",
        "none, a, none"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(decodeReads({c.bytes}), c.keys) << c.name;
-  }
+  check(cases);
 }
 
 // kitty keyboard protocol, with the flags this program pushes: disambiguate, report event
@@ -153,9 +158,7 @@ TEST(KeyDecoder, KittyKeyReportsGiveTheSameKeyStringsAsThePcKeyboard) {
       {"no key and no text", "\x1b[0u", "none"},
       {"numbers out of range", "\x1b[99999999999u\x1b[97;99999999999u", "none, a"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(decodeReads({c.bytes}), c.keys) << c.name;
-  }
+  check(cases);
 }
 
 TEST(KeyDecoder, OtherTerminalsSequencesGiveTheKeyStrings) {
@@ -182,9 +185,7 @@ TEST(KeyDecoder, OtherTerminalsSequencesGiveTheKeyStrings) {
       {"Alt-Esc, then a letter", "\x1b\x1bq", "none, q"},
       {"an Esc before a reply", "\x1b\x1b[?62c", "Esc"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(decodeReads({c.bytes}), c.keys) << c.name;
-  }
+  check(cases);
 }
 
 // No byte of an escape sequence, known or not, may come out as a typed character: F1 of the
@@ -204,9 +205,7 @@ TEST(KeyDecoder, AnUnknownOrBrokenSequenceIsDroppedWhole) {
       {"the Linux console form broken", "\x1b[[\r", "none, Enter"},
       {"Alt with a broken sequence", "\x1b\x1b[5\x03", "none, Ctrl-C"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(decodeReads({c.bytes}), c.keys) << c.name;
-  }
+  check(cases);
 }
 
 TEST(KeyDecoder, InvalidUtf8TypesNothing) {
@@ -221,9 +220,7 @@ TEST(KeyDecoder, InvalidUtf8TypesNothing) {
        "none, a"},
       {"Alt with a character", "\x1b\xc3\xa9", "none"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(decodeReads({c.bytes}), c.keys) << c.name;
-  }
+  check(cases);
 }
 
 TEST(KeyDecoder, ASequenceCutOffBetweenReadsIsJoined) {

@@ -94,20 +94,18 @@ std::function<Draws(float)> drawsOf(int level) {
 }  // namespace
 
 LevelRun::LevelRun(int level, const std::function<bool(const Draws&)>& wanted)
+    : LevelRun(level, drawsOf(level), wanted) {}
+
+LevelRun::LevelRun(int level, const std::function<Draws(float)>& drawsAt,
+                   const std::function<bool(const Draws&)>& wanted)
     : level(level),
-      clock(findClock(drawsOf(level), wanted)),
-      draws(drawsOf(level)(clock)),
+      clock(findClock(drawsAt, wanted)),
+      draws(drawsAt(clock)),
       shownAt(inSeconds(waitEnd(0, draws.wait))),
       run(level == 1 ? static_cast<double>(clock) : 3600.0) {
   if (level != 1) run.console.seedRandom(static_cast<double>(clock));
 }
 
-void LevelRun::start() {
-  run.run([this] {
-    if (level == 1) run.program.runLevel1();
-    if (level == 2) run.program.runLevel2();
-    if (level == 3) run.program.runLevel3();
-  });
-}
+void LevelRun::start() { run.runLevel(level); }
 
 }  // namespace rt::test

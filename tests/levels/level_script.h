@@ -70,6 +70,11 @@ struct LevelRun {
   void start();
   // Level 3's button, such as "[A]".
   std::string button() const { return std::string("[") + draws.symbol + "]"; }
+
+ private:
+  // The level's draws at a clock reading, looked up once for both uses.
+  LevelRun(int level, const std::function<Draws(float)>& drawsAt,
+           const std::function<bool(const Draws&)>& wanted);
 };
 
 }  // namespace rt::test

@@ -19,6 +19,14 @@ std::optional<int> ProgramRun::run(const std::function<void()>& routine) {
   return std::nullopt;
 }
 
+std::optional<int> ProgramRun::runLevel(int level) {
+  return run([&] {
+    if (level == 1) program.runLevel1();
+    if (level == 2) program.runLevel2();
+    if (level == 3) program.runLevel3();
+  });
+}
+
 const CellGrid& ProgramRun::screenAt(double seconds) const {
   const SimulatedHost::Frame* frame = host.frameAt(seconds);
   if (frame == nullptr) throw std::logic_error("nothing was shown yet at that moment");

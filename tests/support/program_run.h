@@ -16,6 +16,8 @@ struct ProgramRun {
   // Runs `routine` (the whole program by default) until the program ends or waits for a key
   // that the script does not have. Returns the exit status if it ended.
   std::optional<int> run(const std::function<void()>& routine = {});
+  // Runs the routine of Level `level` (1, 2 or 3) as run() does.
+  std::optional<int> runLevel(int level);
 
   const CellGrid& screenAt(double seconds) const;
   const CellGrid& screen() const { return host.lastFrame().cells; }

@@ -47,6 +47,12 @@ const SimulatedHost::Frame* SimulatedHost::frameAt(double seconds) const {
   return shown;
 }
 
+std::size_t SimulatedHost::framesPresentedAt(MonoMicros at) const {
+  std::size_t count = 0;
+  for (const Frame& frame : frames_) count += frame.at == at ? 1 : 0;
+  return count;
+}
+
 const SimulatedHost::Frame& SimulatedHost::lastFrame() const {
   if (frames_.empty()) throw std::logic_error("nothing was presented");
   return frames_.back();

@@ -53,6 +53,8 @@ class SimulatedHost final : public Host {
   const std::vector<Frame>& frames() const { return frames_; }
   // The picture shown at that moment; nullptr before the first one.
   const Frame* frameAt(double seconds) const;
+  // How many pictures were presented at exactly that moment.
+  std::size_t framesPresentedAt(MonoMicros at) const;
   const Frame& lastFrame() const;
   std::vector<MonoMicros> bells() const;  // when each bell rang
   const std::vector<Moment>& bellMoments() const { return bellMoments_; }

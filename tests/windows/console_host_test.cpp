@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "console.h"
@@ -29,16 +30,29 @@ std::vector<INPUT_RECORD> join(std::initializer_list<std::vector<INPUT_RECORD>> 
 }
 
 // Ctrl-Break in this process, as the console delivers it.
-std::string breakHere() {
-  if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) return "GenerateConsoleCtrlEvent";
-  const HANDLE thread = startControlRoutine(GetCurrentProcess(), CTRL_BREAK_EVENT);
-  if (thread == nullptr) return "nothing";
-  WaitForSingleObject(thread, 5000);
-  CloseHandle(thread);
-  return "a thread at the control routine";
-}
+std::string breakHere() { return deliverControlEvent(GetCurrentProcess(), CTRL_BREAK_EVENT, 5s); }
 
 class ConsoleHostTest : public ConsoleTest {};
+
+// A wait for input with a 20 s deadline while another thread, 200 ms on, does `act`: the events
+// taken after it, and when it ended.
+struct WakingWait {
+  std::vector<KeyEvent> events;
+  MonoMicros deadline;
+  MonoMicros woke;
+};
+WakingWait waitWhileAThreadActs(ConsoleHost& host, const std::function<void()>& act) {
+  std::thread actor([&] {
+    std::this_thread::sleep_for(200ms);
+    act();
+  });
+  WakingWait wait{{}, host.monotonicNow() + 20'000'000, 0};
+  host.waitForInput(wait.deadline);
+  wait.woke = host.monotonicNow();
+  actor.join();
+  host.takeInput(wait.events);
+  return wait;
+}
 
 TEST_F(ConsoleHostTest, KeyRecordsInTheConsoleInputDecodeToKeyDowns) {
   struct Case {
@@ -79,18 +93,9 @@ TEST_F(ConsoleHostTest, KeyRecordsInTheConsoleInputDecodeToKeyDowns) {
 
 TEST_F(ConsoleHostTest, AWaitEndsWhenAKeyArrives) {
   ConsoleHost host(console.input(), console.userScreen());
-  std::thread typist([&] {
-    std::this_thread::sleep_for(200ms);
-    console.put(typed("k"));
-  });
-  const MonoMicros deadline = host.monotonicNow() + 20'000'000;
-  host.waitForInput(deadline);
-  const MonoMicros woke = host.monotonicNow();
-  typist.join();
-  std::vector<KeyEvent> events;
-  host.takeInput(events);
-  EXPECT_EQ(eventNames(events), keyDownNames({"k"}));
-  EXPECT_LT(woke, deadline - 10'000'000) << "the wait ran on to its deadline";
+  const WakingWait wait = waitWhileAThreadActs(host, [&] { console.put(typed("k")); });
+  EXPECT_EQ(eventNames(wait.events), keyDownNames({"k"}));
+  EXPECT_LT(wait.woke, wait.deadline - 10'000'000) << "the wait ran on to its deadline";
 }
 
 TEST_F(ConsoleHostTest, ALoneLeftShiftEndsAPauseAndTypesNothing) {
@@ -112,18 +117,9 @@ TEST_F(ConsoleHostTest, ALoneLeftShiftEndsAPauseAndTypesNothing) {
 TEST_F(ConsoleHostTest, CtrlBreakWakesTheWaitAndIsTheBreak) {
   ConsoleHost host(console.input(), console.userScreen());
   std::string how;
-  std::thread breaker([&] {
-    std::this_thread::sleep_for(200ms);
-    how = breakHere();
-  });
-  const MonoMicros deadline = host.monotonicNow() + 20'000'000;
-  host.waitForInput(deadline);
-  const MonoMicros woke = host.monotonicNow();
-  breaker.join();
-  std::vector<KeyEvent> events;
-  host.takeInput(events);
-  EXPECT_EQ(eventNames(events), std::vector<std::string>{"<break>"}) << "delivered by " << how;
-  EXPECT_LT(woke, deadline - 10'000'000) << "the break did not wake the wait";
+  const WakingWait wait = waitWhileAThreadActs(host, [&] { how = breakHere(); });
+  EXPECT_EQ(eventNames(wait.events), std::vector<std::string>{"<break>"}) << "delivered by " << how;
+  EXPECT_LT(wait.woke, wait.deadline - 10'000'000) << "the break did not wake the wait";
 }
 
 TEST_F(ConsoleHostTest, ThePictureReadBackShowsTheBannerCellsAndColours) {

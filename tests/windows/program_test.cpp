@@ -25,6 +25,18 @@ class ProgramTest : public ConsoleTest {
   bool pressShiftUntilRow(int row, const std::string& text) {
     return pressShiftUntil([&] { return console.rowText(row) == text; });
   }
+  // Whether a square shows on any of rows 1 to 20.
+  bool showsSquare() const {
+    for (int row = 1; row <= 20; ++row) {
+      if (console.rowText(row).find("\u2588\u2588") != std::string::npos) return true;
+    }
+    return false;
+  }
+  // Waits for the report line of a reaction on row 20.
+  bool waitForReport() const {
+    return console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
+                           screenTime);
+  }
   void expectMenuAfterBanner() {
     ASSERT_TRUE(pressShiftUntilRow(5, test::menuRow)) << console.screenText();
     EXPECT_EQ(console.rowText(2), test::bannerRow2);
@@ -57,19 +69,11 @@ TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
 
   console.put(typed("1\r"));
   // The pause ends at a Shift press, which the reaction does not take: the square comes.
-  int stimulusRow = 0;
-  ASSERT_TRUE(pressShiftUntil([&] {
-    for (int row = 1; row <= 20; ++row) {
-      if (console.rowText(row).find("\u2588\u2588") != std::string::npos) stimulusRow = row;
-    }
-    return stimulusRow != 0;
-  })) << console.screenText();
+  ASSERT_TRUE(pressShiftUntil([&] { return showsSquare(); })) << console.screenText();
   // A person's reaction, not one within the clock step the square came in (that is cheating).
   Sleep(150);
   console.put(typed("x"));
-  ASSERT_TRUE(console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
-                              screenTime))
-      << console.screenText();
+  ASSERT_TRUE(waitForReport()) << console.screenText();
   EXPECT_TRUE(console.rowText(20).find(" seconds. Press a key") != std::string::npos)
       << console.rowText(20);
   EXPECT_EQ(console.rowColors(20).substr(0, 14), std::string(3, '4') + '.' + "4444444.44");
@@ -97,21 +101,13 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
   // more, once the square shows, stops the clock. Neither types anything.
   Sleep(300);
   console.put(leftShiftTap());
-  const auto squareShown = [&] {
-    for (int row = 1; row <= 20; ++row) {
-      if (console.rowText(row).find("\u2588\u2588") != std::string::npos) return true;
-    }
-    return false;
-  };
-  ASSERT_TRUE(console.waitFor(squareShown, screenTime)) << console.screenText();
+  ASSERT_TRUE(console.waitFor([&] { return showsSquare(); }, screenTime)) << console.screenText();
   Sleep(300);
   console.put(leftShiftTap());
-  ASSERT_TRUE(console.waitFor([&] { return console.rowText(20).starts_with("You reacted in "); },
-                              screenTime))
-      << console.screenText();
+  ASSERT_TRUE(waitForReport()) << console.screenText();
   const std::string report = console.rowText(20);
   EXPECT_EQ(report.substr(0, report.find_last_not_of(' ') + 1).substr(report.find(" seconds")),
-            " seconds, but you pressed another button. Press a key.")
+            " " + test::anotherButton)
       << report;
   console.put(typed("x"));
   expectMenuAfterBanner();

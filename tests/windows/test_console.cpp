@@ -284,6 +284,10 @@ std::string readAll(HANDLE pipe) {
 std::string ChildProgram::standardOutput() { return readAll(outRead_); }
 std::string ChildProgram::standardError() { return readAll(errRead_); }
 
+namespace {
+
+// A thread started in `process` at the system's control routine with `event`, as the console
+// delivers a control event; closed by the caller, nullptr when none could be started.
 HANDLE startControlRoutine(HANDLE process, DWORD event) {
   const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
@@ -291,15 +295,24 @@ HANDLE startControlRoutine(HANDLE process, DWORD event) {
                             reinterpret_cast<void*>(static_cast<ULONG_PTR>(event)), 0, nullptr);
 }
 
-std::string ChildProgram::sendControlEvent(DWORD event) {
+}  // namespace
+
+std::string deliverControlEvent(HANDLE process, DWORD event, milliseconds waitForRoutine) {
   // To every program on the console; the tests themselves let it pass (see ignoreBreaks).
   if (event == CTRL_BREAK_EVENT && GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
     return "GenerateConsoleCtrlEvent";
   }
-  const HANDLE thread = startControlRoutine(process_.hProcess, event);
+  const HANDLE thread = startControlRoutine(process, event);
   if (thread == nullptr) return "nothing: no thread could be started in the program";
+  if (waitForRoutine > milliseconds(0)) {
+    WaitForSingleObject(thread, static_cast<DWORD>(waitForRoutine.count()));
+  }
   CloseHandle(thread);
   return "a thread at the control routine";
+}
+
+std::string ChildProgram::sendControlEvent(DWORD event) {
+  return deliverControlEvent(process_.hProcess, event, milliseconds(0));
 }
 
 }  // namespace rt::wintest

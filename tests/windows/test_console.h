@@ -96,9 +96,11 @@ class ConsoleTest : public testing::Test {
 // caller.
 HANDLE shownScreen();
 
-// A thread started in `process` at the system's control routine with `event`, as the console
-// delivers a control event; closed by the caller, nullptr when none could be started.
-HANDLE startControlRoutine(HANDLE process, DWORD event);
+// A control event as the console delivers it: Ctrl-Break through GenerateConsoleCtrlEvent where
+// the console has it, else a thread started at the system's control routine in `process`, which
+// is what the console itself does; that thread is waited for up to `waitForRoutine`. Returns
+// which of the two it was.
+std::string deliverControlEvent(HANDLE process, DWORD event, milliseconds waitForRoutine);
 
 // A colour string of the simulated host's screen (colour numbers in base 32) as the console shows
 // it: blinking colours steady.
@@ -124,9 +126,8 @@ class ChildProgram {
   // What it wrote to standard output and standard error (Output::Pipes), after its end.
   std::string standardOutput();
   std::string standardError();
-  // Ctrl-Break as the console delivers it: GenerateConsoleCtrlEvent where the console has it,
-  // else a thread started at the system's control routine in the program, which is what the
-  // console itself does. Returns which of the two it was.
+  // The control event as the console delivers it (deliverControlEvent), not waiting for the
+  // control routine to finish. Returns how it was delivered.
   std::string sendControlEvent(DWORD event);
 
  private:
