@@ -269,7 +269,7 @@ TEST_F(ConsoleHostTest, ACrashGivesTheConsoleBackToo) {
   const Case cases[] = {{L"access-violation", 0xC0000005}, {L"abort", 3}};
   for (const Case& c : cases) {
     ChildProgram program(CRASHING_HOST_EXE, c.how, ChildProgram::Output::Console);
-    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.started()) << program.trouble();
     ASSERT_TRUE(console.waitFor([&] { return console.rowText(1).starts_with("X "); }, 10s))
         << console.screenText();
     console.put(typed("x"));

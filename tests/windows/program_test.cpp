@@ -60,7 +60,7 @@ class ProgramTest : public ConsoleTest {
 
 TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
-  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.started()) << program.trouble();
   ASSERT_TRUE(
       pressShiftUntilRow(1, test::rowWith(35, "VORNEXSOFT                          v24.02.98")))
       << console.screenText();
@@ -93,7 +93,7 @@ TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
 
 TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
-  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.started()) << program.trouble();
   expectMenuAfterBanner();
   console.put(typed("2\r"));
   ASSERT_TRUE(console.waitForRow(5, test::blankRow, screenTime)) << console.screenText();
@@ -120,7 +120,7 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
 
 TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
-  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.started()) << program.trouble();
   expectMenuAfterBanner();
   const std::string how = program.sendControlEvent(CTRL_BREAK_EVENT);
   ASSERT_TRUE(
@@ -134,7 +134,7 @@ TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
 
 TEST_F(ProgramTest, CtrlCTypedAtTheMenuIsTheBreakToo) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
-  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.started()) << program.trouble();
   expectMenuAfterBanner();
   console.put(typed("ab"));
   console.put(keyTap('C', 0x2E, 3, LEFT_CTRL_PRESSED));
@@ -148,7 +148,7 @@ TEST_F(ProgramTest, CtrlCTypedAtTheMenuIsTheBreakToo) {
 
 TEST_F(ProgramTest, ClosingTheWindowGivesTheConsoleBack) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
-  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.started()) << program.trouble();
   ASSERT_TRUE(pressShiftUntil([&] { return !console.showsUserScreen(); }));
   const std::string how = program.sendControlEvent(CTRL_CLOSE_EVENT);
   ASSERT_TRUE(program.waitExit(screenTime).has_value()) << "closed by " << how;
@@ -157,6 +157,7 @@ TEST_F(ProgramTest, ClosingTheWindowGivesTheConsoleBack) {
 
 struct Outcome {
   std::optional<DWORD> status;
+  std::string trouble;  // why there is no status
   std::string out;
   std::string err;
 };
@@ -165,6 +166,7 @@ Outcome runWithPipes(std::wstring_view arguments) {
   ChildProgram program(REACTION_TEST_EXE, arguments, ChildProgram::Output::Pipes);
   Outcome run;
   run.status = program.waitExit(screenTime);
+  run.trouble = program.trouble();
   if (run.status) {
     run.out = program.standardOutput();
     run.err = program.standardError();
@@ -174,7 +176,7 @@ Outcome runWithPipes(std::wstring_view arguments) {
 
 TEST(ProgramWithoutAConsole, SaysSoOnStandardErrorAndEndsWithStatus1) {
   const Outcome run = runWithPipes(L"");
-  ASSERT_TRUE(run.status.has_value());
+  ASSERT_TRUE(run.status.has_value()) << run.trouble;
   EXPECT_EQ(*run.status, 1u);
   EXPECT_EQ(run.err, "reaction-test: needs a console window on standard input and output\r\n");
   EXPECT_EQ(run.out, "");
@@ -201,8 +203,9 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
        "reaction-test: cannot read 'Z:\\no\\such\\log.csv': No such file or directory\r\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "arguments: " << std::wstring(c.arguments));
     const Outcome run = runWithPipes(c.arguments);
-    ASSERT_TRUE(run.status.has_value());
+    ASSERT_TRUE(run.status.has_value()) << run.trouble;
     EXPECT_EQ(*run.status, c.status);
     EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
     if (c.outStart.empty()) {
@@ -215,7 +218,7 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
 TEST(ProgramArguments, StatsSumsUpALogAndNamesTheFirstLineItCannotRead) {
   const std::wstring log = windowsPath(HAND_MADE_LOG);
   const Outcome run = runWithPipes(L"--stats " + log);
-  ASSERT_TRUE(run.status.has_value());
+  ASSERT_TRUE(run.status.has_value()) << run.trouble;
   EXPECT_EQ(*run.status, 0u);
   EXPECT_TRUE(run.out.starts_with(
       "Level 1: 4 tests, 1 cheating notice, 0 too long to measure\r\n"

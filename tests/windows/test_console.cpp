@@ -232,10 +232,19 @@ ChildProgram::ChildProgram(std::string_view exe, std::wstring_view arguments, Ou
   std::wstring commandLine = L"\"" + windowsPath(exe) + L"\"";
   if (!arguments.empty()) commandLine += L" " + std::wstring(arguments);
   // In this process's group: Wine's console ignores every control event in a process that has a
-  // group of its own.
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process_)) {
+  // group of its own. On a loaded machine Wine now and then fails to start a process with an
+  // internal error that the next try does not meet; a real fault fails every try.
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process_)) {
+      trouble_.clear();
+      break;
+    }
+    const DWORD error = GetLastError();
+    trouble_ = "CreateProcessW failed with error " + std::to_string(error);
     process_ = PROCESS_INFORMATION{};
+    if (error != ERROR_INTERNAL_ERROR) break;
+    Sleep(50);
   }
   CloseHandle(input);
   CloseHandle(out);
@@ -257,8 +266,11 @@ ChildProgram::~ChildProgram() {
 
 std::optional<DWORD> ChildProgram::waitExit(milliseconds timeout) {
   if (process_.hProcess == nullptr) return std::nullopt;
-  if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) !=
-      WAIT_OBJECT_0) {
+  const DWORD waited = WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count()));
+  if (waited != WAIT_OBJECT_0) {
+    trouble_ = waited == WAIT_TIMEOUT
+                   ? "still running after the wait"
+                   : "the wait failed with error " + std::to_string(GetLastError());
     return std::nullopt;
   }
   DWORD status = 0;

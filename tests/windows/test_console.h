@@ -120,6 +120,8 @@ class ChildProgram {
   ChildProgram& operator=(const ChildProgram&) = delete;
 
   bool started() const { return process_.hProcess != nullptr; }
+  // Why the program did not start, or why the last wait ended without its exit.
+  const std::string& trouble() const { return trouble_; }
   DWORD id() const { return process_.dwProcessId; }
   // The exit status if it ends in time.
   std::optional<DWORD> waitExit(milliseconds timeout);
@@ -134,6 +136,7 @@ class ChildProgram {
   PROCESS_INFORMATION process_{};
   HANDLE outRead_ = nullptr;
   HANDLE errRead_ = nullptr;
+  std::string trouble_;
 };
 
 }  // namespace rt::wintest
