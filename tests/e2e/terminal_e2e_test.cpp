@@ -194,6 +194,24 @@ TEST(TerminalEndToEnd, ASmallTerminalShowsTheRequestAndGrowingBackDrawsTheWholeS
   expectMenuScreen(session, "123");
 }
 
+// Level 1 clears the screen and waits at least a second for its square. Started while the
+// terminal is too small, the level's empty screen is what shows once it holds the grid again,
+// not the menu it had before.
+TEST(TerminalEndToEnd, ALevelStartedWhileTheTerminalIsSmallShowsItsScreenOnceItGrowsBack) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitFor([&] { return session.allRows() == requestAt60x20; }, 5s))
+      << session.screenText();
+  session.send("1" + kittyKey(13));
+  // Time to take the keys and start the level, well inside its wait.
+  session.pumpFor(200ms);
+  session.resize(25, 80);
+  const std::vector<std::string> blankScreen(25, blankRow());
+  EXPECT_TRUE(session.waitFor([&] { return session.allRows() == blankScreen; }, 5s))
+      << session.screenText();
+}
+
 TEST(TerminalEndToEnd, AResizeDuringTheStartUpLosesNothing) {
   ReactionSession session(kittyTerminal());
   ASSERT_TRUE(session.waitForText(1, 35, "VORNEX", 5s)) << session.screenText();

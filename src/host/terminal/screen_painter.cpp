@@ -26,9 +26,14 @@ void ScreenPainter::paint(const CellGrid& cells, const CursorState& cursor, std:
   }
   paintCells(cells, out);
   paintCursor(cursor, out);
-  shown_ = cells;
-  shownCursor_ = cursor;
+  keep(cells, cursor);
   known_ = true;
+}
+
+void ScreenPainter::keep(const CellGrid& cells, const CursorState& cursor) {
+  picture_ = cells;
+  pictureCursor_ = cursor;
+  known_ = false;
 }
 
 void ScreenPainter::paintCells(const CellGrid& cells, std::string& out) {
@@ -37,7 +42,7 @@ void ScreenPainter::paintCells(const CellGrid& cells, std::string& out) {
   for (int row = 1; row <= screenRows; ++row) {
     for (int column = 1; column <= screenColumns; ++column) {
       const Cell& cell = cells.at(row, column);
-      if (known_ && cell == shown_.at(row, column)) continue;
+      if (known_ && cell == picture_.at(row, column)) continue;
       if (row != nextRow || column != nextColumn) out += esc::cursorPosition(row, column);
       paintCharacter(cell.character, cell.color, out);
       // After column 80 the terminal waits to wrap; never rely on it, move explicitly.
@@ -65,13 +70,13 @@ void ScreenPainter::paintCharacter(std::uint8_t character, int color, std::strin
 }
 
 void ScreenPainter::paintCursor(const CursorState& cursor, std::string& out) {
-  const bool wasVisible = known_ && shownCursor_.visible;
+  const bool wasVisible = known_ && pictureCursor_.visible;
   if (!cursor.visible) {
     if (wasVisible) out += esc::hideCursor;
     return;
   }
   out += esc::cursorPosition(cursor.row, cursor.column);
-  if (!wasVisible || cursor.shape != shownCursor_.shape) {
+  if (!wasVisible || cursor.shape != pictureCursor_.shape) {
     // Blinking underline for overwrite, blinking block (the nearest to a half block) for insert.
     out += esc::cursorStyle(cursor.shape == CursorShape::Underline ? esc::blinkingUnderlineCursor
                                                                    : esc::blinkingBlockCursor);

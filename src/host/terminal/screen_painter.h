@@ -11,10 +11,17 @@ namespace rt {
 
 class ScreenPainter {
  public:
-  // Appends to `out` what makes the terminal show these cells and this cursor.
+  // Appends to `out` what makes the terminal show these cells and this cursor, and keeps them
+  // as the picture. The picture itself may be passed, to paint it again after a forget.
   void paint(const CellGrid& cells, const CursorState& cursor, std::string& out);
+  // Keeps the cells and cursor as the picture without painting them, for a terminal that shows
+  // something else meanwhile (the size request): everything is painted next.
+  void keep(const CellGrid& cells, const CursorState& cursor);
   // The terminal's picture is unknown (just entered, resized, resumed): paint everything next.
   void forget() { known_ = false; }
+  // The picture last painted or kept.
+  const CellGrid& picture() const { return picture_; }
+  const CursorState& pictureCursor() const { return pictureCursor_; }
   // For a terminal that does not decode UTF-8: from now on no byte from 0x80 up goes out. The
   // full block becomes a blank in reverse video, which looks the same; other characters above
   // 127 their nearest ASCII form. Everything is painted again next.
@@ -32,9 +39,9 @@ class ScreenPainter {
   void paintCursor(const CursorState& cursor, std::string& out);
   void paintCharacter(std::uint8_t character, int color, std::string& out);
 
-  CellGrid shown_;
-  CursorState shownCursor_;
-  bool known_ = false;
+  CellGrid picture_;
+  CursorState pictureCursor_;
+  bool known_ = false;  // the terminal shows the picture
   bool asciiOnly_ = false;
   Pen pen_;
 };

@@ -204,24 +204,23 @@ void TtyHost::enterScreen() {
 }
 
 void TtyHost::present(const CellGrid& cells, const CursorState& cursor) {
-  lastCells_ = cells;
-  lastCursor_ = cursor;
   handleNotices();
   if (!screenEntered_) enterScreen();
-  paint();
+  paint(cells, cursor);
 }
 
 // Sends the picture: the changed cells (all of them when the terminal's picture is unknown), or
-// the request to enlarge a terminal too small for the grid.
-void TtyHost::paint(Wait wait) {
+// the request to enlarge a terminal too small for the grid, the picture kept for when it holds
+// the grid again. The repaint after a resize passes the painter's picture itself.
+void TtyHost::paint(const CellGrid& cells, const CursorState& cursor, Wait wait) {
   for (;;) {
     output_.clear();
     if (holdsTheGrid(size_)) {
-      painter_.paint(lastCells_, lastCursor_, output_);
+      painter_.paint(cells, cursor, output_);
     } else {
       if (!requestShown_) output_ = sizeRequest(size_);
       requestShown_ = true;
-      painter_.forget();
+      painter_.keep(cells, cursor);
     }
     if (send(output_, wait)) return;
     // A stop gave the terminal back part way; running again, it needs the whole picture.
@@ -272,7 +271,7 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   // Taking keys never waits for the terminal: a redraw, or the rest of one, goes out as far as
   // the terminal takes it now, and the rest at the next call.
   if (handleNotices()) {
-    paint(Wait::Never);
+    paint(painter_.picture(), painter_.pictureCursor(), Wait::Never);
   } else if (owesOutput()) {
     send({}, Wait::Never);
   }

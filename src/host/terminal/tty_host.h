@@ -50,7 +50,7 @@ class TtyHost final : public Host {
   void enterScreen();
   bool handleNotices();
   void takeTerminalBack();
-  void paint(Wait wait = Wait::UntilTaken);
+  void paint(const CellGrid& cells, const CursorState& cursor, Wait wait = Wait::UntilTaken);
   void readAvailable();
   bool send(std::string_view bytes, Wait wait = Wait::UntilTaken);
   std::size_t writeOut(std::string_view bytes, Wait wait);
@@ -71,8 +71,6 @@ class TtyHost final : public Host {
   TerminalSize size_;
   KeyDecoder decoder_;
   ScreenPainter painter_;
-  CellGrid lastCells_;
-  CursorState lastCursor_;
   std::vector<KeyEvent> pending_;  // decoded, not yet taken
   std::string output_;
   std::string unsent_;  // picture bytes the terminal did not take when the write could not wait
