@@ -87,8 +87,7 @@ class BuiltInput {
   void addCharacter(bool mustBreak) {
     switch (input_.ConsumeIntegralInRange(0, mustBreak ? 1 : 3)) {
       case 0: {  // a control byte; NUL is Ctrl-2, an extended key
-        unsigned char byte = input_.ConsumeIntegralInRange<unsigned char>(0, 31);
-        if (byte == 0x1b) byte = 0x7f;
+        const unsigned char byte = controlByte();
         append(std::string(1, static_cast<char>(byte)));
         if (byte == 0x7f) text_ += '\b';  // Backspace
         if (byte != 0 && byte != 0x7f) text_ += static_cast<char>(byte);
@@ -154,11 +153,8 @@ class BuiltInput {
         if (byte == ' ') text_ += ' ';
         return;
       }
-      case 1: {
-        unsigned char byte = input_.ConsumeIntegralInRange<unsigned char>(0, 31);
-        if (byte == 0x1b) byte = 0x7f;
-        return append(std::string(1, static_cast<char>(byte)));
-      }
+      case 1:
+        return append(std::string(1, static_cast<char>(controlByte())));
       default: {
         std::string utf8;
         rt::appendUtf8(utf8, rt::cp437ToUnicode(input_.ConsumeIntegralInRange(128, 255)));
@@ -232,6 +228,12 @@ class BuiltInput {
     std::string bytes(static_cast<std::size_t>(input_.ConsumeIntegralInRange(least, most)), ' ');
     for (char& byte : bytes) byte = static_cast<char>(input_.ConsumeIntegralInRange(first, last));
     return bytes;
+  }
+
+  // A control byte, or DEL in place of ESC, which would begin a sequence.
+  unsigned char controlByte() {
+    const auto byte = input_.ConsumeIntegralInRange<unsigned char>(0, 31);
+    return byte == 0x1b ? 0x7f : byte;
   }
 
   char finalByte() { return input_.ConsumeIntegralInRange<char>(0x40, 0x7e); }

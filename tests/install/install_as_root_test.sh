@@ -7,16 +7,10 @@ set -euo pipefail
 source_dir=$1
 [ "$(id -u)" -eq 0 ] || { echo "needs root"; exit 77; }
 id nobody >/dev/null 2>&1 || { echo "no user nobody"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/test_setup.sh"
 chmod 755 "$work"
 tree=$work/tree
 root=$work/root
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 unset MAKEFLAGS MAKELEVEL MFLAGS
 
 mkdir "$tree"

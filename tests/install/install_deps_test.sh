@@ -6,19 +6,13 @@
 # what to install and how.
 #   install_deps_test.sh SOURCE_DIR
 set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/test_setup.sh"
 chmod 755 "$work"
 script=$work/install-deps.sh
 cp "$1/scripts/install-deps.sh" "$script"
 log=$work/log/apt-get
 mkdir -p "$work/bin" "$work/sudo-password" "$work/sudo-allowed" "$work/log"
 chmod 777 "$work/log"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # A package is installed unless it is named in FAKE_MISSING.
 cat >"$work/bin/dpkg-query" <<'STUB'

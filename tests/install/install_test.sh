@@ -7,14 +7,8 @@ set -euo pipefail
 source_dir=$1
 build_dir=$2
 version=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/test_setup.sh"
 root=$work/root
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 # Started by make through ctest: the outer make's job server is not this make's.
 unset MAKEFLAGS MAKELEVEL MFLAGS
 

@@ -15,8 +15,6 @@ namespace {
 
 using namespace test;
 
-bool offRow20(const Draws& d) { return d.row < 20; }
-
 TEST(JudgedLevels, AKeyInTheSameClockStepIsCheatingAndTheNoticeWaitsForAFurtherKey) {
   struct Case {
     int level;
@@ -24,7 +22,7 @@ TEST(JudgedLevels, AKeyInTheSameClockStepIsCheatingAndTheNoticeWaitsForAFurtherK
   };
   for (const Case& c : {Case{2, "a"}, Case{2, ""}, Case{3, "5"}, Case{3, ""}}) {
     SCOPED_TRACE("Level " + std::to_string(c.level) + ", key " + keyName(c.key));
-    LevelRun level(c.level, offRow20);
+    LevelRun level(c.level, aboveTheReport);
     const double pressedAt = level.shownAt + 1e-6;
     ASSERT_EQ(clockAt(3600.0, SimulatedHost::micros(pressedAt)),
               clockAt(3600.0, SimulatedHost::micros(level.shownAt)));
@@ -50,7 +48,7 @@ TEST(JudgedLevels, AReactionTooLongToMeasureSaysSoAndWaitsForAFurtherKey) {
   };
   for (const Case& c : {Case{2, 40.0, "a"}, Case{2, 32.77, "l"}, Case{3, 32.77, "b"}}) {
     SCOPED_TRACE("Level " + std::to_string(c.level) + " after " + std::to_string(c.reaction));
-    LevelRun level(c.level, offRow20);
+    LevelRun level(c.level, aboveTheReport);
     level.run.host.keyAt(level.shownAt + c.reaction, c.key);
     level.run.host.keyAt(level.shownAt + c.reaction + 5.0, "y");
     level.start();

@@ -16,7 +16,7 @@ using namespace test;
 
 TEST(Level1, TheSquareAppearsAtTheDrawnPlaceAfterTheDrawnWaitAndAnyKeyStopsTheClock) {
   for (const std::string& key : {std::string("x"), std::string("\r"), keys::up}) {
-    LevelRun level(1, [](const Draws& d) { return d.row < 20; });
+    LevelRun level(1, aboveTheReport);
     const Draws& d = level.draws;
     level.run.host.keyAt(level.shownAt + 0.37, key);
     level.run.host.keyAt(level.shownAt + 3.0, "y");
@@ -63,8 +63,7 @@ TwoRuns twoRuns(float clock) {
 }
 
 TEST(Level1, EachStartSeedsAgainFromTheClockAndKeepsTheLowBitsOfTheDraws) {
-  const float clock = findClock([](float c) { return twoRuns(c).second; },
-                                [](const Draws& d) { return d.row < 20; });
+  const float clock = findClock([](float c) { return twoRuns(c).second; }, aboveTheReport);
   const TwoRuns runs = twoRuns(clock);
   const double secondShown = inSeconds(waitEnd(runs.secondStart, runs.second.wait));
   ProgramRun run(static_cast<double>(clock));
@@ -92,7 +91,7 @@ TEST(Level1, AKeyTypedBeforeTheSquareIsTakenAtOnceAndTheNoticeWaitsForAFurtherKe
   for (const Case& c : {Case{"typed during the wait: it ends the wait", 0.5, true},
                         Case{"typed before the test began: the wait runs out", 0.0, false}}) {
     SCOPED_TRACE(c.what);
-    LevelRun level(1, [](const Draws& d) { return d.row < 20; });
+    LevelRun level(1, aboveTheReport);
     const Draws& d = level.draws;
     const double shownAt = c.endsTheWait ? c.keyAt : level.shownAt;
     level.run.host.keyAt(c.keyAt, "x");
@@ -110,7 +109,7 @@ TEST(Level1, AKeyTypedBeforeTheSquareIsTakenAtOnceAndTheNoticeWaitsForAFurtherKe
 }
 
 TEST(Level1, AShiftDuringTheWaitShowsTheSquareEarlyAndOnlyAKeyThatTypesEndsTheMeasurement) {
-  LevelRun level(1, [](const Draws& d) { return d.row < 20; });
+  LevelRun level(1, aboveTheReport);
   const Draws& d = level.draws;
   level.run.host.modifierAt(0.5);
   level.run.host.modifierAt(0.7);  // during the measurement: puts nothing in the buffer

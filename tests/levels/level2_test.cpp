@@ -16,7 +16,7 @@ using namespace test;
 
 constexpr int red = 4;
 constexpr int green = 2;
-bool squareOf(const Draws& d, int color) { return d.color == color && d.row < 20; }
+bool squareOf(const Draws& d, int color) { return d.color == color && aboveTheReport(d); }
 
 TEST(Level2, EachAnswerToEachSquareGetsItsReport) {
   struct Case {

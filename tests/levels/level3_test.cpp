@@ -20,13 +20,13 @@ const std::string rightLine = "You reacted in 0.45 " + rightButton;
 const std::string wrongLine = "You reacted in 0.45 " + wrongButton;
 
 std::function<bool(const Draws&)> showing(char symbol) {
-  return [symbol](const Draws& d) { return d.symbol == symbol && d.row < 20; };
+  return [symbol](const Draws& d) { return d.symbol == symbol && aboveTheReport(d); };
 }
 
 TEST(Level3, TheButtonAppearsInRedAtTheDrawnPlaceAfterTheDrawnWait) {
   for (int column : {1, 30, 77}) {  // at 77 it covers columns 77 to 79
     SCOPED_TRACE(column);
-    LevelRun level(3, [&](const Draws& d) { return d.column == column && d.row < 20; });
+    LevelRun level(3, [&](const Draws& d) { return d.column == column && aboveTheReport(d); });
     const Draws& d = level.draws;
     level.run.host.keyAt(level.shownAt + 0.45, std::string(1, d.symbol));
     level.run.host.keyAt(level.shownAt + 3.0, "y");

@@ -56,6 +56,9 @@ float clockAt(double startOfDay, MonoMicros at);
 MonoMicros waitEnd(MonoMicros startedAt, int seconds);
 double inSeconds(MonoMicros micros);
 
+// Draws whose stimulus lies above row 20, clear of the report written there.
+inline bool aboveTheReport(const Draws& d) { return d.row < 20; }
+
 // One run of a level on the simulated host, with the draws it will make worked out beforehand:
 // the first clock reading from 01:00 on whose draws are `wanted`. Level 1 seeds from the clock
 // itself, so its host's day starts at that reading; Levels 2 and 3 find the generator seeded

@@ -44,19 +44,18 @@ struct Case {
   SilentKey silentKey = SilentKey::none;  // the key, when it types nothing
 };
 
-bool notOnRow20(const Draws& d) { return d.row < 20; }
-bool redSquare(const Draws& d) { return d.color == 4 && d.row < 20; }
-bool greenSquare(const Draws& d) { return d.color == 2 && d.row < 20; }
-bool buttonA(const Draws& d) { return d.symbol == 'A' && d.row < 20; }
+bool redSquare(const Draws& d) { return d.color == 4 && aboveTheReport(d); }
+bool greenSquare(const Draws& d) { return d.color == 2 && aboveTheReport(d); }
+bool buttonA(const Draws& d) { return d.symbol == 'A' && aboveTheReport(d); }
 
 const Case cases[] = {
-    {"Level 1, any key", 1, notOnRow20, 0.37, "x", TestOutcome::anyKey, "0.37",
+    {"Level 1, any key", 1, aboveTheReport, 0.37, "x", TestOutcome::anyKey, "0.37",
      "You reacted in 0.37 seconds. Press a key"},
-    {"Level 1, a time of a second and more", 1, notOnRow20, 1.5, keys::up, TestOutcome::anyKey,
+    {"Level 1, a time of a second and more", 1, aboveTheReport, 1.5, keys::up, TestOutcome::anyKey,
      "1.5", "You reacted in  1.5 seconds. Press a key"},
-    {"Level 1, a key during the wait", 1, notOnRow20, -0.5, "x", TestOutcome::cheating, "",
+    {"Level 1, a key during the wait", 1, aboveTheReport, -0.5, "x", TestOutcome::cheating, "",
      cheatingNotice},
-    {"Level 1, too long", 1, notOnRow20, 40.0, "x", TestOutcome::tooLong, "", tooLongLine},
+    {"Level 1, too long", 1, aboveTheReport, 40.0, "x", TestOutcome::tooLong, "", tooLongLine},
     {"Level 2, red and A", 2, redSquare, 0.45, "a", TestOutcome::right, "0.45",
      "You reacted in 0.45 " + rightButton},
     {"Level 2, green and A", 2, greenSquare, 0.45, "A", TestOutcome::wrong, "0.45",
@@ -118,7 +117,7 @@ TEST(TestRecord, EachEndOfATestHandsOverWhatItShowedAndTheReactionToTheMicroseco
 TEST(TestRecord, TheReactionRunsFromTheStimulusToTheKeyDownThatEndedTheWait) {
   // Level 1: a Shift alone does not end the wait; the key after it does. Level 2: a key typed
   // during the random wait is the one judged, but the clock stops at the next key-down.
-  LevelRun first(1, notOnRow20);
+  LevelRun first(1, aboveTheReport);
   KeptRecords keptFirst(first.run.host);
   first.run.program.setRecorder(&keptFirst);
   first.run.host.modifierAt(first.shownAt + 0.2);
