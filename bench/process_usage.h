@@ -4,8 +4,9 @@
 #include <sys/types.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/e2e/process_state.h"
 
 namespace rt::bench {
 
@@ -17,15 +18,8 @@ inline double cpuSeconds(pid_t pid) {
   return nanoseconds / 1e9;
 }
 
-// Peak resident set size in KiB.
-inline long peakResidentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
+// The peak resident set size, read as the end-to-end tests read it.
+using e2e::peakResidentKiB;
 
 // The process's writes so far: system calls that write, and the bytes they wrote.
 struct WriteCount {
