@@ -1,15 +1,13 @@
 // The program as a command: its arguments, and what it does without a terminal.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "e2e/command_run.h"
 #include "e2e/reaction_session.h"
+#include "support/scratch_folder.h"
 
 namespace rt::e2e {
 namespace {
@@ -107,24 +105,21 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
 // Half a terminal is no terminal: the program says so on standard error and leaves the terminal
 // alone, without a single byte of its own on it.
 TEST(CommandLine, WithoutATerminalOnBothSidesItSaysSoAndTouchesNothing) {
-  const std::string output = "/tmp/reaction-test-output-" + std::to_string(getpid());
+  const test::ScratchFolder scratch{"reaction-command-line-e2e"};
+  const std::string output = (scratch.path() / "output").string();
   const std::string redirects[] = {"< /dev/null", "> " + output, "< /dev/null > " + output,
                                    "< /dev/zero"};
   for (const std::string& redirect : redirects) {
-    unlink(output.c_str());
+    std::filesystem::remove(output);
     ReactionSession terminal("exec \"$0\" " + redirect, {});
     EXPECT_EQ(terminal.waitExit(10s), 1) << redirect;
     // Standard error is the terminal, which turns the newline into CR LF.
     EXPECT_EQ(terminal.output(), noTerminal.substr(0, noTerminal.size() - 1) + "\r\n") << redirect;
     EXPECT_TRUE(sameTermios(terminal.initialTermios(), terminal.slaveTermios())) << redirect;
     EXPECT_FALSE(terminal.altScreenActive()) << redirect;
-    const int file = open(output.c_str(), O_RDONLY);
-    if (file >= 0) {
-      EXPECT_EQ(readAll(file), "") << redirect;
-      close(file);
-    }
+    // Nothing in the file, where there is one.
+    EXPECT_EQ(test::fileContents(output), "") << redirect;
   }
-  unlink(output.c_str());
 }
 
 }  // namespace

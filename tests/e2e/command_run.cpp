@@ -6,6 +6,8 @@
 
 namespace rt::e2e {
 
+namespace {
+
 std::string readAll(int fd) {
   std::string text;
   char buffer[4096];
@@ -13,6 +15,8 @@ std::string readAll(int fd) {
   while ((count = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, count);
   return text;
 }
+
+}  // namespace
 
 Finished run(std::vector<std::string> argv) {
   std::vector<char*> pointers;

@@ -18,6 +18,4 @@ Finished run(std::vector<std::string> argv);
 // Runs the binary with these arguments, the same way.
 Finished runWithoutTerminal(const std::vector<std::string>& arguments);
 
-std::string readAll(int fd);
-
 }  // namespace rt::e2e

@@ -258,16 +258,7 @@ void PtyTerminal::pumpFor(std::chrono::milliseconds duration) {
 
 bool PtyTerminal::waitForText(int row, int column, std::string_view text,
                               std::chrono::milliseconds timeout) {
-  checkPosition(row, column);
-  return waitFor(
-      [&] {
-        std::string rest;
-        for (int c = column; c <= columns_ && rest.size() < text.size(); ++c) {
-          rest += cell(row, c).text;
-        }
-        return std::string_view(rest).starts_with(text);
-      },
-      timeout);
+  return waitFor([&] { return showsText(row, column, text); }, timeout);
 }
 
 std::optional<int> PtyTerminal::waitExit(std::chrono::milliseconds timeout) {
@@ -472,6 +463,13 @@ std::string PtyTerminal::rowText(int row) const {
   std::string text;
   for (int column = 1; column <= columns_; ++column) text += cell(row, column).text;
   return text;
+}
+
+bool PtyTerminal::showsText(int row, int column, std::string_view text) const {
+  checkPosition(row, column);
+  std::string rest;
+  for (int c = column; c <= columns_ && rest.size() < text.size(); ++c) rest += cell(row, c).text;
+  return std::string_view(rest).starts_with(text);
 }
 
 std::string PtyTerminal::screenText() const {

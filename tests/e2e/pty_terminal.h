@@ -75,6 +75,7 @@ class PtyTerminal {
 
   // Each wait pumps program output into the emulator until the condition holds or time runs out.
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+  // Waits until showsText holds.
   bool waitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout);
   // Pumps for the whole of `duration`, for what the program may still do.
   void pumpFor(std::chrono::milliseconds duration);
@@ -85,6 +86,8 @@ class PtyTerminal {
   TerminalCell cell(int row, int column) const;
   std::string rowText(int row) const;  // all cells of the row, UTF-8
   std::string screenText() const;      // all rows joined by '\n', handy in failure messages
+  // Whether the cells from (row, column) on read `text`.
+  bool showsText(int row, int column, std::string_view text) const;
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -56,14 +56,8 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
         },
         stepTimeout);
   };
-  const auto text = [&](int row, int column, std::string_view expected) {
-    return [=, this] {
-      std::string shown;
-      for (std::size_t i = 0; i < expected.size(); ++i) {
-        shown += cell(row, column + static_cast<int>(i)).text;
-      }
-      return shown == expected;
-    };
+  const auto text = [this](int row, int column, std::string_view expected) {
+    return [=, this] { return showsText(row, column, expected); };
   };
   return pressUntil([this] { return altScreenActive(); }) && pressUntil(text(1, 35, "VORNEX")) &&
          pressUntil(text(1, 41, "SOFT")) && pressUntil(text(1, 71, "v24.02.98")) &&

@@ -19,6 +19,8 @@ inline const std::string hitAnyKey = "Hit any key to return to system";  // afte
 inline const std::string bannerRow1 =
     std::string(34, ' ') + "VORNEXSOFT" + std::string(26, ' ') + "v24.02.98 ";
 inline const std::string bannerRow2 = std::string(33, ' ') + "Reaction Test" + std::string(34, ' ');
+inline const std::string helpRow5 =
+    "The test starts with an black screen. Within 10 seconds a square \u2588\u2588 of any color";
 
 // kitty keyboard protocol: a key report `CSI code ; modifiers : event ; text u` (event 1
 // press, 2 repeat, 3 release; modifiers 1 + shift 1, alt 2, ctrl 4).

@@ -95,9 +95,7 @@ const SessionCase cases[] = {
        {{20, "Press a key."},
         {2, std::string(27, ' ') + "VORNEXSOFT Reaction Test",
          "...........................2222221111.44444444.4444............................."},
-        {5,
-         "The test starts with an black screen. Within 10 seconds a square \u2588\u2588 of any "
-         "color"},
+        {5, helpRow5},
         {8, blankRow()},
         {11, "or green. If it is red, press the [A] key and if it is green, press the [L] key.",
          "33.222223.33.33.33.4443.33333.333.444.333.333.33.33.33.222223.33333.333.222.3333"}},

@@ -159,8 +159,6 @@ bool onlyAsciiButTheProbe(std::string bytes) {
   return true;
 }
 
-const std::string helpRow5 =
-    "The test starts with an black screen. Within 10 seconds a square \u2588\u2588 of any color";
 const std::string helpRow5Colors = [] {
   std::string colors;
   for (unsigned char byte : std::string(helpRow5)) {

@@ -122,7 +122,6 @@ class ChildProgram {
   bool started() const { return process_.hProcess != nullptr; }
   // Why the program did not start, or why the last wait ended without its exit.
   const std::string& trouble() const { return trouble_; }
-  DWORD id() const { return process_.dwProcessId; }
   // The exit status if it ends in time.
   std::optional<DWORD> waitExit(milliseconds timeout);
   // What it wrote to standard output and standard error (Output::Pipes), after its end.
