@@ -105,10 +105,11 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
   Sleep(300);
   console.put(leftShiftTap());
   ASSERT_TRUE(waitForReport()) << console.screenText();
+  // The square may share row 20, to the right of the report, so only the report's own cells
+  // are compared.
   const std::string report = console.rowText(20);
-  EXPECT_EQ(report.substr(0, report.find_last_not_of(' ') + 1).substr(report.find(" seconds")),
-            " " + test::anotherButton)
-      << report;
+  const std::string verdict = " " + test::anotherButton;
+  EXPECT_EQ(report.substr(report.find(" seconds"), verdict.size()), verdict) << report;
   console.put(typed("x"));
   expectMenuAfterBanner();
   console.put(typed("q\r"));
