@@ -67,12 +67,12 @@ struct RestoreState {
 RestoreState restoreState;
 
 // What setLastWords was given, for the fatal-signal handler. Only written with the signals held.
-struct LastWords {
+struct KeptWords {
   char text[512] = {};
   std::atomic<std::size_t> length{0};
 };
 
-LastWords lastWords;
+KeptWords lastWords;
 
 // Never waits: a terminal that reads nothing must not keep the process from ending.
 void sayLastWords() {
