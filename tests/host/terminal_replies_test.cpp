@@ -15,7 +15,7 @@ namespace rt {
 namespace {
 
 struct Answers {
-  std::vector<std::string> keys;  // key names, "none" for a key-down that types nothing
+  std::vector<std::string> keys;  // the events' names, as eventName gives them
   std::optional<int> cursorStyle;
   std::optional<CursorPosition> position;
 };
