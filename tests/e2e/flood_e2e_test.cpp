@@ -59,9 +59,8 @@ TEST(FloodEndToEnd, TwentyMegabytesOfKeysKeepMemoryBoundedAndTheProgramAnswersAf
   ASSERT_TRUE(session.waitForText(5, 62, "gffffff", 10s)) << session.screenText();
   // Each Esc goes out behind all of the flood, so a line that an Esc has cleared stays empty:
   // the flood is over. An Esc that comes while the buffer is full is refused; send another.
-  const std::string clearedLine = padded(menuText, session.columns());
   const bool cleared = session.sendUntil(
-      "\x1b", [&] { return session.rowText(5) == clearedLine; }, 120s);
+      "\x1b", [&] { return session.showsRow(5, menuText); }, 120s);
   ASSERT_TRUE(cleared) << session.screenText();
   session.pumpFor(1s);  // any Esc still on its way comes alone
   const long peak = peakResidentKiB(session.pid());

@@ -122,10 +122,13 @@ std::vector<std::string> ReactionSession::allRows() const {
   return all;
 }
 
+bool ReactionSession::showsRow(int row, const std::string& text) const {
+  return rowText(row) == padded(text, columns());
+}
+
 bool ReactionSession::waitForRow(int row, const std::string& text,
                                  std::chrono::milliseconds timeout) {
-  const std::string expected = padded(text, columns());
-  return waitFor([&] { return rowText(row) == expected; }, timeout);
+  return waitFor([&] { return showsRow(row, text); }, timeout);
 }
 
 }  // namespace rt::e2e

@@ -72,7 +72,9 @@ class ReactionSession : public PtyTerminal {
   // The row's colours as console colour numbers in base 32, "." for a blank cell (a blank in
   // reverse video is filled with its colour and shows it).
   std::string rowColors(int row) const;
-  // Waits until the row reads `text` in full (padded with blanks to the width).
+  // Whether the row reads `text` in full (padded with blanks to the width).
+  bool showsRow(int row, const std::string& text) const;
+  // Waits until showsRow holds.
   bool waitForRow(int row, const std::string& text, std::chrono::milliseconds timeout = 5s);
   // The rows as they are now, to compare with later.
   std::vector<std::string> allRows() const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/command_run.h"
+#include "e2e/level_screens.h"
 #include "e2e/reaction_session.h"
 #include "e2e/terminal_bytes.h"
 #include "support/scratch_folder.h"
@@ -185,11 +186,7 @@ TEST_F(RecordEndToEnd, AShiftAloneThatStopsTheClockIsLoggedByName) {
   session.pumpFor(300ms);
   session.send(shiftPress + shiftRelease);
   ASSERT_TRUE(session.waitFor(
-      [&] {
-        return session.rowText(20).find("you pressed another button. Press a key.") !=
-               std::string::npos;
-      },
-      5s))
+      [&] { return session.rowText(20).find(anotherButton) != std::string::npos; }, 5s))
       << session.screenText();
   ASSERT_TRUE(session.waitFor([&] { return fileContents(log).size() > header.size(); }, 1s));
   const std::string line = fileContents(log).substr(header.size());

@@ -12,7 +12,7 @@ namespace {
 
 bool rowsShown(const ReactionSession& session, const std::vector<ExpectedRow>& rows) {
   for (const ExpectedRow& row : rows) {
-    if (session.rowText(row.row) != padded(row.text, session.columns())) return false;
+    if (!session.showsRow(row.row, row.text)) return false;
     if (!row.colors.empty() && session.rowColors(row.row) != row.colors) return false;
   }
   return true;

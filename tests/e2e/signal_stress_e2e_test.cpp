@@ -42,7 +42,7 @@ void stir(ReactionSession& session, std::mt19937& random) {
     switch (pick(3)) {
       case 0:
         for (int burst = 1 + pick(5); burst > 0; --burst) {
-          const int signal = signals[pick(4)];
+          const int signal = signals[pick(static_cast<int>(std::size(signals)))];
           broken = broken || signal == SIGINT;
           kill(session.pid(), signal);
         }
@@ -76,24 +76,23 @@ std::optional<int> quit(ReactionSession& session) {
 struct WayOut {
   const char* name;
   std::function<std::optional<int>(ReactionSession&)> leave;
-  std::optional<int> status;  // nullopt: ended by `signal`
-  int signal;
+  int signal;  // the signal that ends the program; 0: it ends with status 0
 };
 
 const WayOut waysOut[] = {
-    {"the quit", quit, 0, 0},
+    {"the quit", quit, 0},
     {"the break",
      [](ReactionSession& s) {
        kill(s.pid(), SIGINT);
        return s.pressUntilExit(" ", endTime);
      },
-     0, 0},
+     0},
     {"SIGTERM",
      [](ReactionSession& s) {
        kill(s.pid(), SIGTERM);
        return s.waitExit(endTime);
      },
-     std::nullopt, SIGTERM},
+     SIGTERM},
 };
 
 TEST(SignalStressEndToEnd, EveryWayOutAfterBurstsOfSignalsResizesAndKeysPutsTheTerminalBack) {
@@ -113,8 +112,8 @@ TEST(SignalStressEndToEnd, EveryWayOutAfterBurstsOfSignalsResizesAndKeysPutsTheT
       const std::optional<int> status = endedEarly ? session.waitExit(0ms) : way.leave(session);
       if (endedEarly) {
         EXPECT_EQ(status, 0) << "ended while stirred";
-      } else if (way.status) {
-        ASSERT_EQ(status, way.status) << "did not end in good time\n" << session.screenText();
+      } else if (way.signal == 0) {
+        ASSERT_EQ(status, 0) << "did not end in good time\n" << session.screenText();
       } else {
         ASSERT_TRUE(session.waitFor([&] { return session.hasExited(); }, endTime))
             << session.screenText();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "e2e/level_screens.h"
 #include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 #include "e2e/terminal_bytes.h"
@@ -19,7 +20,6 @@ namespace {
 
 const std::string cursorStyleQuery = "\x1bP$q q\x1b\\";
 const std::string deviceAttributesQuery = "\x1b[c";
-const std::string fullBlock = "\u2588";
 
 bool blankScreen(const ReactionSession& session) {
   for (int row = 1; row <= session.rows(); ++row) {
@@ -140,7 +140,7 @@ std::string seenText(const ReactionSession& session, int row) {
   std::string text;
   for (int column = 1; column <= session.columns(); ++column) {
     const TerminalCell cell = session.cell(row, column);
-    text += cell.reverse && cell.text == " " ? fullBlock : cell.text;
+    text += cell.reverse && cell.text == " " ? block : cell.text;
   }
   return text;
 }
@@ -181,7 +181,7 @@ TEST(TerminalQueriesEndToEnd, ATerminalWithoutUtf8SeesTheSameSquareAndGetsOnlyAs
     EXPECT_EQ(seenText(session, 5), helpRow5) << utf8;
     EXPECT_EQ(session.rowColors(5), helpRow5Colors) << utf8;
     EXPECT_EQ(session.cell(5, 66).reverse, !utf8) << utf8;
-    EXPECT_EQ(session.cell(5, 66).text, utf8 ? fullBlock : " ") << utf8;
+    EXPECT_EQ(session.cell(5, 66).text, utf8 ? block : " ") << utf8;
     session.send(" ");
     ASSERT_TRUE(session.waitForText(5, 1, menuText, 5s)) << utf8 << "\n" << session.screenText();
     session.send("\x03");
