@@ -79,11 +79,13 @@ std::optional<long long> thousandths(std::string_view text, bool exactlyThree) {
   return std::atoll(std::string(whole).c_str()) * 1000 + std::atoll(padded.c_str());
 }
 
-// 2024-05-01T14:03:22+02:00: digits where digits go, the separators in their places.
+// 2024-05-01T14:03:22+02:00: digits where digits go, the separators in their places; an offset
+// with seconds has them after it (+05:30:15).
 bool isDateTime(std::string_view text) {
-  constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd";
-  if (text.size() != shape.size()) return false;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
+  constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd:dd";
+  constexpr std::size_t withoutSeconds = shape.size() - 3;
+  if (text.size() != shape.size() && text.size() != withoutSeconds) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool fits = shape[i] == 'd'   ? c >= '0' && c <= '9'
                       : shape[i] == '+' ? c == '+' || c == '-'

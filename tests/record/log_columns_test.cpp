@@ -83,6 +83,11 @@ TEST(LogColumns, EachTestIsOneLineInTheHeadersColumns) {
                 .value()
                 .shownMilliseconds,
             32700);
+  // A line written in a zone whose offset has seconds reads back as any other.
+  EXPECT_EQ(readLogLine("2024-05-01T14:03:22+05:30:15,1,7,78,red,x,any,0.219,218.004")
+                .value()
+                .shownMilliseconds,
+            219);
 }
 
 TEST(LogColumns, ALineThatTheProgramNeverWritesIsNoEntry) {
@@ -95,6 +100,8 @@ TEST(LogColumns, ALineThatTheProgramNeverWritesIsNoEntry) {
       "2024-05-01T14:03:22+02:00,2,7,78,red,a,right,0.45,450.017,x",   // one too many
       "2024-05-01 14:03:22+02:00,2,7,78,red,a,right,0.45,450.017",     // the date's shape
       "2024-05-01T14:03:22,2,7,78,red,a,right,0.45,450.017",           // no offset
+      "2024-05-01T14:03:22+02:00:1,2,7,78,red,a,right,0.45,450.017",   // one digit of seconds
+      "2024-05-01T14:03:22+02:00-15,2,7,78,red,a,right,0.45,450.017",  // not after a colon
       "2024-05-01T14:03:22+02:00,4,7,78,red,a,right,0.45,450.017",     // no such level
       "2024-05-01T14:03:22+02:00,2,0,78,red,a,right,0.45,450.017",     // row 0
       "2024-05-01T14:03:22+02:00,2,7,81,red,a,right,0.45,450.017",     // column 81
@@ -130,6 +137,10 @@ TEST(LogColumns, TheDateAndTimeCarryTheOffsetFromUtc) {
   EXPECT_EQ(formatDateTime(local, 0), "2024-05-01T14:03:02+00:00");
   EXPECT_EQ(formatDateTime(local, -(3 * 3600 + 1800)), "2024-05-01T14:03:02-03:30");
   EXPECT_EQ(formatDateTime(local, 5 * 3600 + 45 * 60), "2024-05-01T14:03:02+05:45");
+  // An offset with seconds is written to the second, not cut to the minute.
+  EXPECT_EQ(formatDateTime(local, 5 * 3600 + 30 * 60 + 15), "2024-05-01T14:03:02+05:30:15");
+  EXPECT_EQ(formatDateTime(local, -(25 * 60 + 21)), "2024-05-01T14:03:02-00:25:21");
+  EXPECT_EQ(formatDateTime(local, 59), "2024-05-01T14:03:02+00:00:59");
 
   // The offset is the local time zone's at that moment.
   const char* zone = std::getenv("TZ");
@@ -137,6 +148,9 @@ TEST(LogColumns, TheDateAndTimeCarryTheOffsetFromUtc) {
   setenv("TZ", "<+0530>-05:30", 1);
   tzset();
   EXPECT_EQ(localDateTime(0), "1970-01-01T05:30:00+05:30");
+  setenv("TZ", "<+0530>-5:30:15", 1);
+  tzset();
+  EXPECT_EQ(localDateTime(0), "1970-01-01T05:30:15+05:30:15");
   setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
   tzset();
   EXPECT_EQ(localDateTime(1'719'835'200), "2024-07-01T14:00:00+02:00");  // summer time
