@@ -12,6 +12,7 @@
 #include "copyright.h"
 #include "program.h"
 #include "record_options.h"
+#include "standard_files.h"
 #if defined(_WIN32)
 #include "windows_host.h"
 #else
@@ -105,6 +106,7 @@ constexpr rt::LastWords lastWords = rt::setLastWords;
 }  // namespace
 
 int main(int argc, char** argv) {
+  rt::openMissingStandardFiles();
   const rt::RecordOptions record = rt::answerRecordOptions(argc, argv);
   if (record.exitStatus) return *record.exitStatus;
   if (!record.logPath) {

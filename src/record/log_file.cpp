@@ -8,6 +8,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,13 +23,72 @@ void complain(const char* what, const std::string& path, int error) {
   std::fprintf(stderr, "reaction-test: %s '%s': %s\n", what, path.c_str(), std::strerror(error));
 }
 
+// The file opened to append to, or -1 once the reason is on standard error. Not blocking, for a
+// named pipe that nobody reads would hold the open for ever; the writes block as before.
+int openToAppend(const std::string& path) {
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat status {};
+    if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+      std::fprintf(stderr, "reaction-test: the log '%s' is a pipe with no reader\n", path.c_str());
+    } else {
+      complain("cannot open the log", path, error);
+    }
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// The signals a write to the log raises besides failing: SIGPIPE when a pipe's reader has gone,
+// SIGXFSZ past the file size limit. They are held while the log writes, and the one its own write
+// raised is taken back, so that the write alone fails; one sent from outside, before or
+// meanwhile, is left to take its course: it ends the program, with the terminal put back.
+class WriteSignalsHeld {
+ public:
+  WriteSignalsHeld() {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGPIPE);
+    sigaddset(&signals_, SIGXFSZ);
+    sigpending(&pendingBefore_);
+    pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+  }
+  ~WriteSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  WriteSignalsHeld(const WriteSignalsHeld&) = delete;
+  WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
+
+  // After a write that failed with `error`: takes back the signal that the failure raised.
+  void takeBackRaisedBy(int error) {
+    const int raised = error == EPIPE ? SIGPIPE : error == EFBIG ? SIGXFSZ : 0;
+    if (raised == 0 || sigismember(&pendingBefore_, raised) == 1) return;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, raised);
+    const timespec now{};
+    while (sigtimedwait(&one, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  sigset_t signals_;
+  sigset_t pendingBefore_;
+  sigset_t previous_;
+};
+
 // Writes all of `bytes`: 0, or the error that stopped it, with `written` saying how much went out.
 int writeAll(int fd, std::string_view bytes, std::size_t& written) {
+  WriteSignalsHeld held;
   written = 0;
   while (written < bytes.size()) {
     const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return errno;
+    if (count < 0) {
+      const int error = errno;
+      held.takeBackRaisedBy(error);
+      return error;
+    }
     if (count == 0) return EIO;
     written += static_cast<std::size_t>(count);
   }
@@ -62,15 +122,8 @@ Existing lookInto(const std::string& path, off_t size) {
 }  // namespace
 
 std::unique_ptr<LogFile> LogFile::open(const std::string& path, LastWords lastWords) {
-  // A pipe whose reader has gone and a file past the size limit must fail the write, not end the
-  // program with the terminal left in raw mode.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) {
-    complain("cannot open the log", path, errno);
-    return nullptr;
-  }
+  const int fd = openToAppend(path);
+  if (fd < 0) return nullptr;
   if (::isatty(fd) == 1) {
     std::fprintf(stderr, "reaction-test: the log '%s' is a terminal, not a file\n", path.c_str());
     ::close(fd);

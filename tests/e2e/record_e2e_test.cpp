@@ -3,7 +3,9 @@
 // told after it is back, and --stats sums up a log.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,6 +95,8 @@ TEST_F(RecordEndToEnd, ALogThatCannotBeWrittenIsRefusedBeforeTheTerminalIsTouche
   const fs::path notes = folder / "notes.txt";
   writeFile(notes, "shopping: milk, eggs\nand bread\n");
   const fs::path missing = folder / "no-such-folder" / "log.csv";
+  const fs::path pipe = folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string what;
     fs::path path;
@@ -111,6 +115,9 @@ TEST_F(RecordEndToEnd, ALogThatCannotBeWrittenIsRefusedBeforeTheTerminalIsTouche
            "' is not a reaction-test log (its first line is not the log's header); it was left "
            "as it is"},
       {"a folder", folder, "exec", "cannot open the log '" + folder.string() + "': Is a directory"},
+      // Not a wait for ever in the open, before the terminal is touched.
+      {"a pipe that nobody reads", pipe, "exec",
+       "the log '" + pipe.string() + "' is a pipe with no reader"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,12 +135,23 @@ TEST_F(LogFileTest, AFileThatIsNotALogOrCannotBeWrittenIsRefusedAndLeftAsItWas) 
   EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 }
 
+// Whether the log left `signal` ignored or pending: then a write of its own would have changed how
+// the program meets that signal sent from outside, which must end it.
+bool leftBehind(int signal) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  sigset_t pending;
+  sigpending(&pending);
+  return action.sa_handler == SIG_IGN || sigismember(&pending, signal) == 1;
+}
+
 // What the log last handed over for an ending by a signal, and how many times.
 std::vector<std::string> lastWordsGiven;
 void keepLastWords(std::string_view text) { lastWordsGiven.emplace_back(text); }
 
 TEST_F(LogFileTest, ALineThatCannotBeWrittenIsCountedAndToldAtTheEnd) {
-  // A pipe whose reader has gone: the write fails (and the signal it would send is ignored).
+  // A pipe whose reader has gone: the write fails, and the signal it raises does not end the
+  // program (here, the test).
   const std::string pipe = path("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
@@ -151,6 +163,7 @@ TEST_F(LogFileTest, ALineThatCannotBeWrittenIsCountedAndToldAtTheEnd) {
   file->recordTest(level1("x", 1));
   file->recordTest(level1("x", 2));
   EXPECT_EQ(file->linesLost(), 2);
+  EXPECT_FALSE(leftBehind(SIGPIPE));
   const std::string told =
       "reaction-test: 2 lines could not be written to the log '" + pipe + "': Broken pipe\n";
   // Each loss brings the words up to date, should a signal end the program before the log ends.
@@ -178,6 +191,7 @@ TEST_F(LogFileTest, ALineCutShortByTheFileSizeLimitLeavesTheNextOnALineOfItsOwn)
   file->recordTest(level1("x", 2));  // nothing of it goes out
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(file->linesLost(), 2);
+  EXPECT_FALSE(leftBehind(SIGXFSZ));
   file->recordTest(level1("z", 3));
   EXPECT_EQ(file->linesLost(), 2);
   const std::string now = fileContents(log);
