@@ -50,8 +50,10 @@ TEST(TerminalReplies, TheCursorStyleReportIsTakenAndNeverTyped) {
       {"a steady bar", {"\x1bP1$r6 q\x1b\\"}, true, {}, 6},
       {"the validity digit of the other convention", {"\x1bP0$r2 q\x1b\\"}, true, {}, 2},
       {"a setting the terminal does not know", {"\x1bP0$r\x1b\\"}, true, {}, std::nullopt},
-      {"some other setting", {"\x1bP1$r0m\x1b\\"}, true, {}, std::nullopt},
-      {"not a number", {"\x1bP1$rx q\x1b\\"}, true, {}, std::nullopt},
+      // A byte that cannot belong to the report breaks it off and is a key, and so is what
+      // follows it (here the terminator, as Alt-\, which the PC keyboard has no code for).
+      {"some other setting", {"\x1bP1$r0m\x1b\\"}, true, {"m", "none"}, std::nullopt},
+      {"not a number", {"\x1bP1$rx q\x1b\\"}, true, {"x", "Space", "q", "none"}, std::nullopt},
       {"between keys, after the style was awaited", {"a\x1bP1$r2 q\x1b\\b"}, false, {"a", "b"}, 2},
       {"cut off in the introducer", {"\x1bP1", "$r4 q\x1b\\x"}, true, {"x"}, 4},
       {"cut off before the terminator", {"\x1bP1$r4 q", "\x1b\\x"}, true, {"x"}, 4},
@@ -75,6 +77,49 @@ TEST(TerminalReplies, AnUnterminatedReportIsNoReportOnceLongerThanAnyKey) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().keys, "z");
   EXPECT_EQ(decoder.cursorStyleReplied(), std::nullopt);
+}
+
+TEST(TerminalReplies, AReportCutShortOrAStringNotAskedForSwallowsNoKey) {
+  // The reads come one by one, as keys typed after the bytes of a paste or of a terminal that
+  // sent them; with the kitty keyboard protocol nothing at the end of a read ends a string.
+  struct Case {
+    const char* name;
+    bool kitty;
+    std::vector<std::string> reads;
+    std::vector<std::string> keys;
+    std::optional<int> style = std::nullopt;
+  };
+  const std::string bound(KeyDecoder::maxSequenceLength, 'z');
+  const Case cases[] = {
+      {"the report's start, then h and Enter", true, {"\x1bP1$r", "h", "\r"}, {"h", "Enter"}},
+      {"the same in one read", false, {"\x1bP1$rh\r"}, {"h", "Enter"}},
+      {"then a key of the protocol", true, {"\x1bP1$r", "\x1b[104u"}, {"h"}},
+      {"then Esc", true, {"\x1bP1$r2", "\x1b[27u"}, {"Esc"}},
+      {"cut short after the blank", true, {"\x1bP1$r2 ", "x", "y"}, {"x", "y"}},
+      {"cut short after the q", true, {"\x1bP1$r2 q", "q"}, {"q"}},
+      {"in the validity digit's place", true, {"\x1bP1", "\r"}, {"Enter"}},
+      {"a whole report a byte at a time",
+       true,
+       {"\x1bP", "1", "$", "r", "4", " ", "q", "\x1b", "\\", "a"},
+       {"a"},
+       4},
+      // Of another shape: dropped whole, up to its terminator, an ESC, a byte no string holds,
+      // or its bound.
+      {"a string not asked for", true, {"\x1bP+q544e\x1b\\", "a"}, {"a"}},
+      {"one cut short by a key", true, {"\x1bPzz", "\x1b[97u"}, {"a"}},
+      {"one cut short by a control byte", true, {"\x1bPzz", "\x03"}, {"Ctrl-C"}},
+      {"one at its bound", true, {"\x1bP" + bound, "ab"}, {"a", "b"}},
+      {"one at its bound, in one read", false, {"\x1bP" + bound + "ab"}, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.setKittyProtocol(c.kitty);
+    std::vector<KeyEvent> events;
+    for (const std::string& read : c.reads) decoder.decode(read, events);
+    EXPECT_EQ(eventNames(events), c.keys) << c.name;
+    EXPECT_EQ(decoder.cursorStyleReplied(), c.style) << c.name;
+    EXPECT_EQ(decoder.pendingBytes(), 0u) << c.name;
+  }
 }
 
 TEST(TerminalReplies, TheCursorPositionReportIsTakenAndNeverTyped) {

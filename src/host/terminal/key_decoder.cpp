@@ -49,7 +49,9 @@ bool isValidCharacter(char32_t character, int length) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder() { sequence_.reserve(maxSequenceLength); }
+KeyDecoder::KeyDecoder() : controlString_(maxSequenceLength) {
+  sequence_.reserve(maxSequenceLength);
+}
 
 void KeyDecoder::decode(std::string_view bytes, std::vector<KeyEvent>& events) {
   for (const char byte : bytes) feed(static_cast<unsigned char>(byte), events);
@@ -58,7 +60,7 @@ void KeyDecoder::decode(std::string_view bytes, std::vector<KeyEvent>& events) {
 
 void KeyDecoder::feed(unsigned char byte, std::vector<KeyEvent>& events) {
   // A byte that breaks off a sequence or a character is decoded again, from the ground state;
-  // so are the bytes after an ESC P that turned out to be no status report.
+  // so are the bytes after an ESC P that turned out to be no control string.
   while (!step(byte, events)) {
   }
   drainReplay(events);
@@ -86,8 +88,8 @@ std::size_t KeyDecoder::pendingBytes() const {
       return prefix + 3;
     case State::Utf8:
       return prefix + static_cast<std::size_t>(utf8Seen_);
-    case State::StatusReport:
-      return report_.size();
+    case State::ControlString:
+      return esc::deviceControlString.size() + controlString_.held().size();
     case State::Ground:
     case State::DroppingSequence:  // nothing of it is kept
       break;
@@ -111,8 +113,8 @@ bool KeyDecoder::step(unsigned char byte, std::vector<KeyEvent>& events) {
       if (byte == '[' || byte == 'O') {
         startSequence(static_cast<char>(byte), false);
       } else if (byte == 'P') {
-        state_ = State::StatusReport;
-        report_.assign(esc::deviceControlString);
+        state_ = State::ControlString;
+        controlString_.start();
       } else if (byte == escByte) {
         state_ = State::EscapeEscape;
       } else if (byte >= 0x80) {
@@ -142,36 +144,38 @@ bool KeyDecoder::step(unsigned char byte, std::vector<KeyEvent>& events) {
       return isFinalByte(byte);
     case State::Utf8:
       return stepUtf8(byte, events);
-    case State::StatusReport:
-      report_.push_back(static_cast<char>(byte));
-      stepStatusReport(events);
+    case State::ControlString:
+      stepControlString(byte, events);
       return true;
   }
   return true;
 }
 
-// DCS Ps $ r text ST: the terminal's answer to the request for its cursor style. ESC P that
-// turns out to be none is Alt-P, and what came after it is decoded afresh.
-void KeyDecoder::stepStatusReport(std::vector<KeyEvent>& events) {
-  const StatusReportMatch match = matchStatusReport(report_, maxSequenceLength);
-  switch (match.kind) {
-    case StatusReportMatch::Kind::CutOff:
+// ESC P and what follows it: the terminal's answer to the request for its cursor style, or a
+// string not asked for. What breaks one off is decoded afresh, and an ESC P that is no string at
+// all is Alt-P.
+void KeyDecoder::stepControlString(unsigned char byte, std::vector<KeyEvent>& events) {
+  switch (controlString_.feed(byte)) {
+    case DeviceControlString::Step::GoesOn:
       return;
-    case StatusReportMatch::Kind::Report:
-      if (const std::optional<int> style = cursorStyleIn(match.text)) cursorStyle_ = style;
+    case DeviceControlString::Step::Over:
+      if (const std::optional<int> style = controlString_.cursorStyle()) cursorStyle_ = style;
       state_ = State::Ground;
       return;
-    case StatusReportMatch::Kind::NotAReport:
-      abandonStatusReport(events);
+    case DeviceControlString::Step::BrokenOff:
+      state_ = State::Ground;
+      replay_.insert(0, controlString_.bytesAgain());
+      return;
+    case DeviceControlString::Step::NotAString:
+      abandonControlString(events);
       return;
   }
 }
 
-void KeyDecoder::abandonStatusReport(std::vector<KeyEvent>& events) {
+void KeyDecoder::abandonControlString(std::vector<KeyEvent>& events) {
   state_ = State::Ground;
   keyDown(escapePrefixedKey('P'), events);
-  replay_.insert(0, report_, esc::deviceControlString.size());
-  report_.clear();
+  replay_.insert(0, controlString_.held());
 }
 
 void KeyDecoder::startSequence(char introducer, bool alt) {
@@ -274,9 +278,12 @@ bool KeyDecoder::stepUtf8(unsigned char byte, std::vector<KeyEvent>& events) {
 
 // The end of a read without the kitty keyboard protocol: a lone ESC is the Esc key.
 void KeyDecoder::finishRead(std::vector<KeyEvent>& events) {
-  // A status report cut off between two reads waits for its rest only while one is awaited.
-  while (state_ == State::StatusReport && !cursorStyleAwaited_) {
-    abandonStatusReport(events);
+  // A control string cut off between two reads waits for its rest only when it may be the
+  // cursor style report while that is awaited; else ESC P was Alt-P, and what came after it is
+  // typed.
+  while (state_ == State::ControlString &&
+         !(cursorStyleAwaited_ && controlString_.mayBeTheReport())) {
+    abandonControlString(events);
     drainReplay(events);
   }
   switch (state_) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device_control_string.h"
 #include "host.h"
 #include "terminal_replies.h"
 
@@ -49,8 +50,10 @@ class KeyDecoder {
   // (`CSI ? ... c`), and the kitty keyboard protocol's flags (`CSI ? flags u`) if they came first.
   bool deviceAttributesReplied() const { return deviceAttributesReplied_; }
   bool kittyFlagsReplied() const { return kittyFlagsReplied_; }
-  // The cursor style the terminal reported (`DCS 1 $ r Ps SP q ST`), if it did. While the report
-  // is awaited, one cut off between two reads waits for its rest; else ESC P is Alt-P.
+  // The cursor style the terminal reported (`DCS 1 $ r Ps SP q ST`), if it did. A byte that
+  // cannot belong to the report breaks it off and is decoded as a key. Without the kitty keyboard
+  // protocol, a report cut off between two reads waits for its rest only while it is awaited;
+  // else ESC P is Alt-P.
   void awaitCursorStyle(bool awaited) { cursorStyleAwaited_ = awaited; }
   std::optional<int> cursorStyleReplied() const { return cursorStyle_; }
   // The cursor position report (`CSI row ; column R`) to a request just sent. One on row 1 reads
@@ -67,14 +70,14 @@ class KeyDecoder {
     LinuxFunctionKey,  // ESC [ [
     DroppingSequence,  // a sequence grown too long: its bytes up to the final are dropped
     Utf8,              // the lead byte of a character and some of its continuation bytes
-    StatusReport,      // ESC P and what came after it: a status report, or Alt-P
+    ControlString,     // ESC P and what came after it: a device control string, or Alt-P
   };
 
   void feed(unsigned char byte, std::vector<KeyEvent>& events);
   void drainReplay(std::vector<KeyEvent>& events);
   bool step(unsigned char byte, std::vector<KeyEvent>& events);
-  void stepStatusReport(std::vector<KeyEvent>& events);
-  void abandonStatusReport(std::vector<KeyEvent>& events);
+  void stepControlString(unsigned char byte, std::vector<KeyEvent>& events);
+  void abandonControlString(std::vector<KeyEvent>& events);
   bool stepSequence(unsigned char byte, std::vector<KeyEvent>& events);
   bool stepUtf8(unsigned char byte, std::vector<KeyEvent>& events);
   void startUtf8(unsigned char lead, bool alt, std::vector<KeyEvent>& events);
@@ -92,7 +95,7 @@ class KeyDecoder {
   char32_t character_ = 0;
   int utf8Length_ = 0;
   int utf8Seen_ = 0;
-  std::string report_;  // ESC P and the bytes after it so far
+  DeviceControlString controlString_;
   std::string replay_;  // bytes to decode afresh, before the rest of the read
   bool deviceAttributesReplied_ = false;
   bool kittyFlagsReplied_ = false;

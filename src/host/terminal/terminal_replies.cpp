@@ -1,9 +1,6 @@
 #include "terminal_replies.h"
 
-#include <algorithm>
 #include <charconv>
-
-#include "escape_sequences.h"
 
 namespace rt {
 
@@ -17,35 +14,7 @@ std::optional<int> decimal(std::string_view digits) {
   return value;
 }
 
-bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
-
 }  // namespace
-
-StatusReportMatch matchStatusReport(std::string_view data, std::size_t longest) {
-  using Kind = StatusReportMatch::Kind;
-  // ESC P, the validity digit, "$r". What is there so far must fit it; a shorter piece waits.
-  constexpr std::string_view reportMark = "$r";
-  const std::size_t digitAt = esc::deviceControlString.size();
-  const std::size_t introducerLength = digitAt + 1 + reportMark.size();
-  const auto fits = [&](std::size_t i) {
-    if (i < digitAt) return data[i] == esc::deviceControlString[i];
-    if (i == digitAt) return isDigit(data[i]);
-    return data[i] == reportMark[i - digitAt - 1];
-  };
-  for (std::size_t i = 0; i < std::min(data.size(), introducerLength); ++i) {
-    if (!fits(i)) return {};
-  }
-  if (data.size() <= digitAt) return {};  // ESC P alone: no report
-  if (data.size() < introducerLength) return {Kind::CutOff, 0, {}};
-  const std::size_t end = data.find(esc::stringTerminator, introducerLength);
-  if (end == std::string_view::npos) {
-    // No report is that long: whatever this is, it is not one.
-    if (data.size() > longest) return {};
-    return {Kind::CutOff, 0, {}};
-  }
-  return {Kind::Report, end + esc::stringTerminator.size(),
-          data.substr(introducerLength, end - introducerLength)};
-}
 
 std::optional<int> cursorStyleIn(std::string_view reportText) {
   constexpr std::string_view styleFinal = " q";
