@@ -1,6 +1,7 @@
 // The real program behind the keys of terminals other than xterm: function keys type nothing at
 // the menu and are "another button" in Level 2, and with the kitty keyboard protocol an ESC that
-// comes alone waits for the rest of its sequence.
+// comes alone waits for the rest of its sequence, while a control string cut short holds back no
+// key.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,32 @@ TEST(TerminalKeysEndToEnd, WithTheKittyProtocolAnEscAloneWaitsForItsSequence) {
   session.pumpFor(200ms);
   session.send("[104;;104u");  // the rest of the report of the h key
   EXPECT_TRUE(session.waitForRow(5, menuText + "h")) << session.screenText();
+}
+
+// A device control string that comes without its end (from a paste, or from a terminal that
+// sent it) takes none of the keys typed after it: h and Enter, one by one, open the help.
+TEST(TerminalKeysEndToEnd, WithTheKittyProtocolAStringCutShortTakesNoKeyAfterIt) {
+  struct Case {
+    const char* what;
+    std::string string;
+    std::string h;
+    std::string enter;
+  };
+  const Case cases[] = {
+      {"the start of a cursor style report, then plain bytes", "\x1bP1$r", "h", "\r"},
+      {"a string not asked for, then the protocol's keys", "\x1bP+q", kittyKey(104), kittyKey(13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReactionSession session(kittyTerminal());
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    session.send(c.string);
+    session.pumpFor(200ms);
+    session.send(c.h);
+    ASSERT_TRUE(session.waitForRow(5, menuText + "h")) << session.screenText();
+    session.send(c.enter);
+    EXPECT_TRUE(session.waitForRow(5, helpRow5)) << session.screenText();
+  }
 }
 
 }  // namespace
