@@ -1,10 +1,11 @@
 // The key decoder under libFuzzer, with or without the kitty keyboard protocol, in two ways.
 // Raw: random bytes cut into reads at random places. Built: random plain text interleaved with
-// random escape sequences (known, unknown, broken, overlong) and invalid UTF-8, whose typed text
-// is known; the character keys decoded must be exactly that text, so no byte inside an escape
-// sequence ever comes out as a typed character. Either way the decoder must not crash or
+// random escape sequences (known, unknown, broken, overlong), device control strings (whole, cut
+// short) and invalid UTF-8, whose typed text is known; the character keys decoded must be exactly
+// that text, so no byte inside an escape sequence or a string ever comes out as a typed character,
+// and none typed after a string cut short is lost. Either way the decoder must not crash or
 // overflow, must give only key strings the console knows, must hold no more than its bound
-// between reads, and must not hold bytes back for ever.
+// between reads, and must not take more plain keys than that bound.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -56,7 +57,7 @@ class BuiltInput {
   }
 
   void addChunkOfAnyKind(bool breakNeeded) {
-    switch (input_.ConsumeIntegralInRange(0, 8)) {
+    switch (input_.ConsumeIntegralInRange(0, 9)) {
       case 0:
         return addPlainText(breakNeeded);
       case 1:
@@ -74,6 +75,8 @@ class BuiltInput {
         return addInvalidUtf8();
       case 7:
         return addLoneEscapes();
+      case 8:
+        return addControlString();
       default:
         return addPlainText(breakNeeded);
     }
@@ -86,13 +89,8 @@ class BuiltInput {
 
   void addCharacter(bool mustBreak) {
     switch (input_.ConsumeIntegralInRange(0, mustBreak ? 1 : 3)) {
-      case 0: {  // a control byte; NUL is Ctrl-2, an extended key
-        const unsigned char byte = controlByte();
-        append(std::string(1, static_cast<char>(byte)));
-        if (byte == 0x7f) text_ += '\b';  // Backspace
-        if (byte != 0 && byte != 0x7f) text_ += static_cast<char>(byte);
-        return;
-      }
+      case 0:
+        return addControlByte();
       case 1: {  // a character outside ASCII, in code page 437 or not
         const char32_t character = input_.ConsumeBool()
                                        ? rt::cp437ToUnicode(input_.ConsumeIntegralInRange(128, 255))
@@ -111,6 +109,52 @@ class BuiltInput {
         text_ += byte;
       }
     }
+  }
+
+  // A control byte, typed; NUL is Ctrl-2, an extended key.
+  void addControlByte() {
+    const unsigned char byte = controlByte();
+    append(std::string(1, static_cast<char>(byte)));
+    if (byte == 0x7f) text_ += '\b';  // Backspace
+    if (byte != 0 && byte != 0x7f) text_ += static_cast<char>(byte);
+  }
+
+  // A device control string, which types nothing: the cursor style report whole, or one cut short
+  // by a byte that cannot belong to it (which is typed, and so is what comes after it), or a
+  // string of another shape up to its terminator or a control byte (typed). Without the kitty
+  // protocol a read never ends inside one: a string cut off at the end of a read is Alt-P and
+  // typing, while the report is not awaited.
+  void addControlString() {
+    const std::size_t start = bytes_.size();
+    const bool report = input_.ConsumeBool();
+    std::string string = "\x1bP";
+    if (report) {
+      string += input_.ConsumeBool() ? "1$r" : "0$r";
+      string += bytesIn('0', '9', 0, 4);
+      if (input_.ConsumeBool()) string += " q";
+    } else {
+      char first = input_.ConsumeIntegralInRange<char>(0x20, 0x7e);
+      if (first >= '0' && first <= '9') first = '+';
+      string += first + bytesIn(0x20, 0x7e, 0, 40);
+    }
+    const int ending = input_.ConsumeIntegralInRange(0, 2);
+    // The report's text cut short anywhere by a letter other than q, which cannot go on it.
+    if (report && ending == 0) {
+      string.resize(input_.ConsumeIntegralInRange<std::size_t>(5, string.size()));
+      append(string);
+      char letter = input_.ConsumeIntegralInRange<char>('a', 'z');
+      if (letter == 'q') letter = 'x';
+      append(std::string(1, letter));
+      text_ += letter;
+    } else if (ending == 1) {  // cut short anywhere after ESC P by a control byte
+      string.resize(input_.ConsumeIntegralInRange<std::size_t>(3, string.size()));
+      append(string);
+      addControlByte();
+    } else {
+      append(string + "\x1b\\");
+    }
+    if (kitty_) return;
+    for (std::size_t at = start + 1; at < bytes_.size(); ++at) heldBack_[at] = true;
   }
 
   // A whole sequence, known or not, optionally after an ESC that stands for Alt.
@@ -148,7 +192,8 @@ class BuiltInput {
     switch (input_.ConsumeIntegralInRange(0, 2)) {
       case 0: {  // Alt-Space types a blank; every other printable character has a code or none
         char byte = input_.ConsumeIntegralInRange<char>(0x20, 0x7e);
-        if (byte == '[' || byte == 'O') byte = 'q';
+        // ESC [, ESC O and ESC P begin a sequence or a control string.
+        if (byte == '[' || byte == 'O' || byte == 'P') byte = 'q';
         append(std::string(1, byte));
         if (byte == ' ') text_ += ' ';
         return;
@@ -296,9 +341,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const rt::KeyEvent& event : events) checkEvent(event);
   }
-  // Whatever was cut off, two plain keys finish it: the last one comes out as itself.
+  // Whatever was cut off takes no more plain keys than the decoder's bound (a string not asked
+  // for takes up to that many, a report cut short none): after them every key comes out as
+  // itself.
+  decoder.decode(std::string(rt::KeyDecoder::maxPendingBytes, 'q'), events);
   events.clear();
   decoder.decode("qq", events);
-  check(!events.empty() && events.back() == rt::keyDownEvent("q"));
+  check(events == std::vector<rt::KeyEvent>(2, rt::keyDownEvent("q")));
   return 0;
 }
