@@ -12,6 +12,15 @@ namespace rt {
 namespace {
 // A flood hands over many events at once; their list is not kept at that size afterwards.
 constexpr std::size_t eventsKept = 1024;
+
+constexpr std::int64_t microsPerHundredth = 10'000;
+constexpr std::int64_t microsPerDay = 86'400'000'000;
+
+// The time of day in hundredths as clockSeconds gives it: seconds in single precision.
+float secondsOf(long hundredths) {
+  // The double quotient is never close enough to a midpoint between two floats to round twice.
+  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
 }  // namespace
 
 Console::Console(Host& host) : host_(host), tickEpoch_(host.monotonicNow()) {}
@@ -152,8 +161,17 @@ float Console::clockSeconds() {
   const TimeOfDay time = host_.timeOfDay();
   const long hundredths =
       ((time.hours * 60L + time.minutes) * 60L + time.seconds) * 100L + time.hundredths;
-  // The double quotient is never close enough to a midpoint between two floats to round twice.
-  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+  lastClockReading_ = {hundredths * microsPerHundredth + time.microsPastHundredth,
+                       host_.monotonicNow()};
+  return secondsOf(hundredths);
+}
+
+float Console::clockSecondsCarriedOn() {
+  showPicture();
+  const MonoMicros elapsed = host_.monotonicNow() - lastClockReading_.at;
+  const std::int64_t sinceMidnight =
+      (lastClockReading_.microsSinceMidnight + elapsed) % microsPerDay;
+  return secondsOf(static_cast<long>(sinceMidnight / microsPerHundredth));
 }
 
 void Console::endProgram(int status) {

@@ -48,6 +48,11 @@ class Console {
   // Time and chance.
   void pauseSeconds(std::int32_t seconds);
   float clockSeconds();
+  // The time of day as clockSeconds would read it now had the wall clock not been stepped since
+  // the last clockSeconds (a change to or from summer time, a clock set by hand or by the
+  // network): that reading carried on by the monotonic clock, to the hundredth and past midnight
+  // as the time of day goes.
+  float clockSecondsCarriedOn();
   void seedRandom(double x) { random_.seedRandom(x); }
   float randomInt(float n) { return random_.randomInt(n); }
 
@@ -100,6 +105,12 @@ class Console {
   PauseState pause_;
   RandomSource random_;
   MonoMicros tickEpoch_;
+  // The last clockSeconds reading, to the microsecond, and the monotonic time it was taken at.
+  struct ClockReading {
+    std::int64_t microsSinceMidnight = 0;
+    MonoMicros at = 0;
+  };
+  ClockReading lastClockReading_;
   MonoMicros pictureShownAt_ = 0;
   MonoMicros keyDownTakenAt_ = 0;
   SilentKey silentKeyTaken_ = SilentKey::none;

@@ -44,7 +44,9 @@ void Program::measureReaction(bool consumeKey) {
   } else {
     console.pauseSeconds(0);
   }
-  responseTime = console.clockSeconds();
+  // The second reading follows the first on the monotonic clock: a step of the wall clock in
+  // between (summer time, a clock set anew) changes nothing of the reaction.
+  responseTime = console.clockSecondsCarriedOn();
   reactionMicros = console.keyDownTakenAt() - console.pictureShownAt();
   silentKey = console.silentKeyTaken();
 

@@ -66,6 +66,51 @@ TEST(Measurement, ReportsTheDifferenceOfTheHeldReadingsInWholeMilliseconds) {
   }
 }
 
+TEST(Measurement, AStepOfTheWallClockDuringTheWaitChangesNothingOfTheReaction) {
+  // A 0.32 s reaction from 13:53:20.05: readings held as 50000.05078125 and 50000.37109375,
+  // 320.3125 ms. The wall clock is set anew 0.1 s into the wait.
+  struct Step {
+    const char* what;
+    double startOfDay;
+    double step;  // seconds, later or (negative) earlier
+    std::string report;
+    double reaction = 0.32;
+  };
+  const std::string shown = "You reacted in 0.32 seconds. Press a key";
+  const Step steps[] = {
+      {"none", 50000.05, 0, shown},
+      {"back by a second (an NTP or manual step)", 50000.05, -1, shown},
+      {"back by 0.2 s", 50000.05, -0.2, shown},
+      {"forward by a second", 50000.05, 1, shown},
+      {"an hour back, the end of summer time", 50000.05, -3600, shown},
+      {"an hour forward, the start of summer time", 50000.05, 3600, shown},
+      // From 23:59:59.75, held to 1/128 s: 86399.75 and 0.07 a day later, 320 ms.
+      {"none, across midnight", 86399.75, 0, shown},
+      {"back across midnight and forth again", 86399.75, 0.2, shown},
+      // From 23:59:59.95, held as 86399.953125, to 00:00:00.27: 316.875 ms, as without a step.
+      {"back from just after midnight to the day before", 86399.95, -0.3,
+       "You reacted in 0.317 seconds. Press a key"},
+      // 08:00:00.05 to .37, held to 1/512 s as 28800.05078125 and 28800.369140625: 318.359375 ms.
+      {"none, at 08:00", 28800.05, 0, "You reacted in 0.318 seconds. Press a key"},
+      {"back by a second at 08:00", 28800.05, -1, "You reacted in 0.318 seconds. Press a key"},
+      // The hundredths step where the wall clock's do: 13:53:20.059 to .374 reads .05 to .37.
+      {"back by a second in the middle of a hundredth", 50000.059, -1, shown, 0.315},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ProgramRun run(step.startOfDay);
+    run.host.stepWallClockAt(0.1, step.step);
+    run.host.keyAt(step.reaction, "k");
+    run.host.keyAt(5.0, "c");  // ends the report
+    run.run([&] {
+      run.program.measureReaction(true);
+      run.program.reportReaction({4, "seconds. Press a key", TestOutcome::anyKey});
+    });
+    ASSERT_FALSE(run.ranOut);
+    EXPECT_EQ(rowText(run.screen(), 20), rowWith(1, step.report));
+  }
+}
+
 TEST(Measurement, TheReportStaysUntilAKeyAndTheOneKeptWaitingEndsItAtOnce) {
   // Without the key taken by the measurement, the closing wait takes what is still buffered.
   ProgramRun run(50000.05);

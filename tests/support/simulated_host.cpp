@@ -37,6 +37,10 @@ void SimulatedHost::modifierAt(double seconds, SilentKey key) {
 
 void SimulatedHost::breakAt(double seconds) { add(micros(seconds), breakEvent()); }
 
+void SimulatedHost::stepWallClockAt(double seconds, double step) {
+  wallClockSteps_.push_back(WallClockStep{micros(seconds), micros(step)});
+}
+
 const SimulatedHost::Frame* SimulatedHost::frameAt(double seconds) const {
   const MonoMicros at = micros(seconds);
   const Frame* shown = nullptr;
@@ -89,10 +93,15 @@ MonoMicros SimulatedHost::monotonicNow() { return now_; }
 
 TimeOfDay SimulatedHost::timeOfDay() {
   clockReadings_.push_back(Moment{now_, frames_.size()});
-  const MonoMicros sinceMidnight = (startOfDay_ + now_) % microsPerDay;
+  MonoMicros wallClock = startOfDay_ + now_;
+  for (const WallClockStep& step : wallClockSteps_) {
+    if (step.at <= now_) wallClock += step.step;
+  }
+  const MonoMicros sinceMidnight = (wallClock % microsPerDay + microsPerDay) % microsPerDay;
   const MonoMicros hundredths = sinceMidnight / 10'000;
   return TimeOfDay{static_cast<int>(hundredths / 360'000), static_cast<int>(hundredths / 6000 % 60),
-                   static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+                   static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100),
+                   static_cast<int>(sinceMidnight % 10'000)};
 }
 
 void SimulatedHost::endProcess(int status) { throw ProgramEnded{status}; }

@@ -47,6 +47,9 @@ class SimulatedHost final : public Host {
   // A key-down that types nothing: Shift, Ctrl or Alt alone.
   void modifierAt(double seconds, SilentKey key = SilentKey::shift);
   void breakAt(double seconds);
+  // From `seconds` on, the time of day reads `step` seconds later (earlier, for a negative step):
+  // the wall clock set anew, as at a change to or from summer time. The monotonic clock goes on.
+  void stepWallClockAt(double seconds, double step);
 
   // What was recorded.
   MonoMicros now() const { return now_; }
@@ -84,6 +87,11 @@ class SimulatedHost final : public Host {
   std::vector<Frame> frames_;
   std::vector<Moment> bellMoments_;
   std::vector<Moment> clockReadings_;
+  struct WallClockStep {
+    MonoMicros at;
+    MonoMicros step;
+  };
+  std::vector<WallClockStep> wallClockSteps_;
 };
 
 }  // namespace rt

@@ -18,10 +18,11 @@ namespace rt {
 using MonoMicros = std::int64_t;
 
 struct TimeOfDay {
-  int hours = 0;       // 0..23
-  int minutes = 0;     // 0..59
-  int seconds = 0;     // 0..59
-  int hundredths = 0;  // 0..99
+  int hours = 0;                // 0..23
+  int minutes = 0;              // 0..59
+  int seconds = 0;              // 0..59
+  int hundredths = 0;           // 0..99
+  int microsPastHundredth = 0;  // 0..9999
 };
 
 enum class CursorShape : std::uint8_t { Underline, HalfBlock };

@@ -315,7 +315,8 @@ TimeOfDay TtyHost::timeOfDay() {
   tm local{};
   localtime_r(&now.tv_sec, &local);
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(now.tv_nsec / 10'000'000)};
+                   static_cast<int>(now.tv_nsec / 10'000'000),
+                   static_cast<int>(now.tv_nsec / 1000 % 10'000)};
 }
 
 void TtyHost::endProcess(int status) {

@@ -3,6 +3,7 @@
 #include "windows_host.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "console_cells.h"
@@ -254,7 +255,10 @@ TimeOfDay ConsoleHost::timeOfDay() {
   SYSTEMTIME local{};
   FileTimeToSystemTime(&utc, &utcTime);
   if (!SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local)) local = utcTime;
-  return TimeOfDay{local.wHour, local.wMinute, local.wSecond, local.wMilliseconds / 10};
+  // The time in 100 ns units; local time differs from it by whole seconds.
+  const std::uint64_t units = (std::uint64_t{utc.dwHighDateTime} << 32) | utc.dwLowDateTime;
+  return TimeOfDay{local.wHour, local.wMinute, local.wSecond, local.wMilliseconds / 10,
+                   static_cast<int>(units / 10 % 10'000)};
 }
 
 void ConsoleHost::endProcess(int status) {
