@@ -15,7 +15,7 @@ void openMissingStandardFiles() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // Every descriptor below this one is open, so /dev/null takes this one.
-    const int opened = ::open("/dev/null", O_RDWR);
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     if (opened != fd) std::_Exit(2);
   }
 #endif

@@ -1,6 +1,7 @@
 // The log on the real binary, where it meets the process around it: a named pipe with a reader,
 // the signals a write of its own raises (which must not end the program) and the same signals
-// sent from outside (which must), and standard error closed when the log is opened.
+// sent from outside (which must), standard error closed when the log is opened, and a time zone
+// whose offset has seconds.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -138,6 +139,19 @@ TEST_F(LogFileEndToEnd, WithStandardErrorClosedWhatIsSaidThereStaysOutOfTheLog) 
   EXPECT_EQ(session.exitSignal(), SIGTERM);
   EXPECT_EQ(fileContents(log), header);
   EXPECT_EQ(session.output().find("reaction-test:"), std::string::npos);
+}
+
+TEST_F(LogFileEndToEnd, AZoneWhoseOffsetHasSecondsIsLoggedToTheSecond) {
+  const fs::path log = folder / "log.csv";
+  ReactionSession session("TZ='<+0530>-5:30:15' " + withLog(log), {});
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  ASSERT_TRUE(playACheatingNotice(session));
+  const std::string contents = fileContents(log);
+  ASSERT_TRUE(contents.starts_with(header)) << contents;
+  // 2026-12-26T06:02:35+05:30:15,1,...: the date and time, then the level.
+  const std::string line = contents.substr(header.size());
+  EXPECT_EQ(line.find("+05:30:15,1,"), 19u) << line;
+  quitAtTheMenu(session);
 }
 
 }  // namespace
