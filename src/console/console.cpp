@@ -9,11 +9,6 @@
 
 namespace rt {
 
-namespace {
-// A flood hands over many events at once; their list is not kept at that size afterwards.
-constexpr std::size_t eventsKept = 1024;
-}  // namespace
-
 Console::Console(Host& host) : host_(host), tickEpoch_(host.monotonicNow()) {}
 
 void Console::showPicture() {
@@ -64,17 +59,19 @@ void Console::printNumber(float value) {
 }
 
 void Console::takeKeyEvents() {
-  events_.clear();
-  host_.takeInput(events_);
-  const auto firstKeyDown = std::ranges::find(events_, KeyEvent::Kind::KeyDown, &KeyEvent::kind);
-  if (firstKeyDown != events_.end()) {
+  events_.take(host_, [this](std::span<KeyEvent> events) { handleKeyEvents(events); });
+}
+
+void Console::handleKeyEvents(std::span<KeyEvent> events) {
+  const auto firstKeyDown = std::ranges::find(events, KeyEvent::Kind::KeyDown, &KeyEvent::kind);
+  if (firstKeyDown != events.end()) {
     keyDownTakenAt_ = host_.monotonicNow();
     silentKeyTaken_ = firstKeyDown->silentKey;
   }
   // Keys that were waiting before these events came: a Ctrl-C behind them is a break, since
   // the editor would reach it only after all of them. Keys that come with it keep their order.
   bool keysWereWaiting = !typeAhead_.empty();
-  for (KeyEvent& event : events_) {
+  for (KeyEvent& event : events) {
     if (event.kind == KeyEvent::Kind::KeyDown && pause_.pauseActive) pause_ = PauseState{};
     const bool breakKey =
         event.kind == KeyEvent::Kind::Break || (keysWereWaiting && event.keys == keys::ctrlC);
@@ -85,7 +82,6 @@ void Console::takeKeyEvents() {
     }
     takeKeys(event.keys);
   }
-  if (events_.capacity() > eventsKept) events_ = {};
 }
 
 void Console::takeKeys(std::string_view keys) {

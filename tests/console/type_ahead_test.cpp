@@ -3,12 +3,13 @@
 // the next line input instead of behind every key that waits.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "key_codes.h"
+#include "key_event_batch.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
-#include "type_ahead_buffer.h"
 
 namespace rt {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 using test::rowText;
 using test::rowWith;
 
-constexpr std::size_t capacity = TypeAheadBuffer::capacity;
+// As a PC keyboard's buffer: room for a whole line of 255 characters and more.
+constexpr std::size_t capacity = 512;
 
 std::string letters(std::size_t count, std::size_t from = 0) {
   std::string text;
@@ -83,6 +85,29 @@ TEST(TypeAhead, ABurstEndsWhenTheBufferKeepsAKeyAgain) {
   EXPECT_EQ(run.host.bells()[0], SimulatedHost::micros(1.0));
   EXPECT_EQ(run.host.bells()[1], SimulatedHost::micros(4.0));
   EXPECT_EQ(kept, letters(capacity - 20, 20) + "0123456789" + "ABCDEFGHIJ");
+}
+
+// What a poll hands over is kept whole and in order however long; the list a flood needed is not
+// kept at that size for the polls after it, while an ordinary poll's room is kept for the next.
+TEST(TypeAhead, AFloodsEventListIsLetGoOnceItsEventsAreHandled) {
+  struct Case {
+    std::size_t events;
+    std::size_t leastRoom;
+    std::size_t mostRoom;
+  };
+  for (const Case& c : {Case{5000, 0, 1024}, {10, 10, 1024}}) {
+    SimulatedHost host;
+    host.typeAt(0.0, letters(c.events));
+    KeyEventBatch batch;
+    std::string handed;
+    batch.take(host, [&](std::span<KeyEvent> events) {
+      for (const KeyEvent& event : events) handed += event.keys;
+    });
+    SCOPED_TRACE(c.events);
+    EXPECT_EQ(handed, letters(c.events));
+    EXPECT_GE(batch.room(), c.leastRoom);
+    EXPECT_LE(batch.room(), c.mostRoom);
+  }
 }
 
 // Reads a line at row 5, column 62, after `before` (which may pause), as the menu does.
