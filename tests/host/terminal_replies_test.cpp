@@ -52,6 +52,7 @@ TEST(TerminalReplies, TheCursorStyleReportIsTakenAndNeverTyped) {
       {"a setting the terminal does not know", {"\x1bP0$r\x1b\\"}, true, {}, std::nullopt},
       {"some other setting", {"\x1bP1$r0m\x1b\\"}, true, {}, std::nullopt},
       {"not a number", {"\x1bP1$rx q\x1b\\"}, true, {}, std::nullopt},
+      {"a number with a sign", {"\x1bP1$r-2 q\x1b\\"}, true, {}, std::nullopt},
       {"between keys, after the style was awaited", {"a\x1bP1$r2 q\x1b\\b"}, false, {"a", "b"}, 2},
       {"cut off in the introducer", {"\x1bP1", "$r4 q\x1b\\x"}, true, {"x"}, 4},
       {"cut off before the terminator", {"\x1bP1$r4 q", "\x1b\\x"}, true, {"x"}, 4},
