@@ -52,8 +52,9 @@ std::string altCharacterKey(char character) {
       character >= 'a' && character <= 'z' ? static_cast<char>(character - 32) : character;
   for (const AltKeyRow& row : altLetterRows) {
     const std::size_t at = row.keys.find(named);
-    if (at != std::string_view::npos)
+    if (at != std::string_view::npos) {
       return extendedKey(scanCodePlus(row.first, static_cast<int>(at)));
+    }
   }
   const std::size_t at = altDigitRow.keys.find(named);
   if (at != std::string_view::npos) {

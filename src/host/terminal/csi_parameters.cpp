@@ -44,8 +44,9 @@ std::vector<int> CsiParameters::numbers(std::size_t field) const {
   std::string_view rest = fieldText(field);
   for (;;) {
     const std::size_t end = rest.find(':');
-    if (const std::optional<int> value = decimalParameter(rest.substr(0, end)))
+    if (const std::optional<int> value = decimalParameter(rest.substr(0, end))) {
       values.push_back(*value);
+    }
     if (end == std::string_view::npos) return values;
     rest.remove_prefix(end + 1);
   }
