@@ -39,7 +39,7 @@ void Console::moveCursor(int row, int column) { screen_.moveCursor(row, column);
 void Console::setColor(int color) { screen_.setColor(color); }
 
 void Console::printText(std::string_view text) {
-  screen_.printText(text);
+  screen_.writeItem(text);
   holdPicture();
 }
 
@@ -120,15 +120,14 @@ void Console::pauseSeconds(std::int32_t seconds) {
   // Keys that are already waiting do not end the pause: take them in before it starts.
   takeKeyEvents();
   pause_.pauseTicksLeft = pauseTicks(seconds);
-  pause_.countdownArmed = pause_.pauseTicksLeft > 0;
   std::int64_t lastTick = ticksSince(tickEpoch_, host_.monotonicNow());
   pause_.pauseActive = true;
   while (pause_.pauseActive) {
     std::optional<MonoMicros> deadline;
-    if (pause_.countdownArmed) deadline = tickTime(tickEpoch_, lastTick + pause_.pauseTicksLeft);
+    if (pause_.countdownArmed()) deadline = tickTime(tickEpoch_, lastTick + pause_.pauseTicksLeft);
     waitForHost(deadline);
     takeKeyEvents();
-    if (pause_.countdownArmed) countTicks(lastTick);
+    if (pause_.countdownArmed()) countTicks(lastTick);
   }
 }
 

@@ -69,8 +69,9 @@ class Console {
   // Shared between the program flow and the keyboard and timer events.
   struct PauseState {
     bool pauseActive = false;
-    bool countdownArmed = false;
     std::uint32_t pauseTicksLeft = 0;
+    // A pause with a time limit counts ticks; one without (0 seconds) waits for a key-down.
+    bool countdownArmed() const { return pauseTicksLeft > 0; }
   };
 
   // The picture changed (or its cursor did): it goes out at the next showPicture.
