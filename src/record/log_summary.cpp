@@ -61,7 +61,8 @@ std::string levelText(const LevelSummary& level) {
   text += counted(level.tests, "test", "tests") + ", " +
           counted(level.cheating, "cheating notice", "cheating notices") + ", " +
           std::to_string(level.tooLong) + " too long to measure\n";
-  if (testLevelNumbered(level.level)->judgesKey) {
+  const TestLevel* const kind = testLevelNumbered(level.level);
+  if (kind != nullptr && kind->judgesKey) {
     text += "  right " + std::to_string(level.right) + ", wrong " + std::to_string(level.wrong) +
             ", another " + std::to_string(level.another) + "\n";
   }
