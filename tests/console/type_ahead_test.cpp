@@ -3,6 +3,7 @@
 // the next line input instead of behind every key that waits.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -87,26 +88,36 @@ TEST(TypeAhead, ABurstEndsWhenTheBufferKeepsAKeyAgain) {
   EXPECT_EQ(kept, letters(capacity - 20, 20) + "0123456789" + "ABCDEFGHIJ");
 }
 
-// What a poll hands over is kept whole and in order however long; the list a flood needed is not
-// kept at that size for the polls after it, while an ordinary poll's room is kept for the next.
-TEST(TypeAhead, AFloodsEventListIsLetGoOnceItsEventsAreHandled) {
-  struct Case {
+// What a poll hands over comes whole and in order however long. The list a flood needed keeps its
+// room while the flood goes on, and is let go at the first ordinary poll after it; an ordinary
+// poll's room is kept for the next.
+TEST(TypeAhead, AFloodsEventListIsLetGoOnceTheFloodIsOver) {
+  SimulatedHost host;
+  host.typeAt(0.0, letters(5000));
+  host.typeAt(1.0, letters(3000));
+  host.typeAt(2.0, letters(10));
+  host.typeAt(3.0, letters(20));
+  KeyEventBatch batch;
+  struct Poll {
+    double at;
     std::size_t events;
     std::size_t leastRoom;
     std::size_t mostRoom;
   };
-  for (const Case& c : {Case{5000, 0, 1024}, {10, 10, 1024}}) {
-    SimulatedHost host;
-    host.typeAt(0.0, letters(c.events));
-    KeyEventBatch batch;
+  constexpr std::size_t unbounded = SIZE_MAX;
+  for (const Poll& poll : {Poll{0.0, 5000, 5000, unbounded},
+                           {1.0, 3000, 5000, unbounded},  // the flood goes on: room kept
+                           {2.0, 10, 0, 1024},            // over: its room let go
+                           {3.0, 20, 20, 1024}}) {
+    host.waitForInput(SimulatedHost::micros(poll.at));
     std::string handed;
     batch.take(host, [&](std::span<KeyEvent> events) {
       for (const KeyEvent& event : events) handed += event.keys;
     });
-    SCOPED_TRACE(c.events);
-    EXPECT_EQ(handed, letters(c.events));
-    EXPECT_GE(batch.room(), c.leastRoom);
-    EXPECT_LE(batch.room(), c.mostRoom);
+    SCOPED_TRACE(poll.at);
+    EXPECT_EQ(handed, letters(poll.events));
+    EXPECT_GE(batch.room(), poll.leastRoom);
+    EXPECT_LE(batch.room(), poll.mostRoom);
   }
 }
 
