@@ -13,7 +13,8 @@ void Program::recordTest(TestOutcome outcome, std::string shownTime) {
   record.level = testLevel;
   record.stimulusRow = roundToInt16(stimulusRow);
   record.stimulusColumn = roundToInt16(stimulusColumn);
-  if (testLevelNumbered(testLevel)->showsButton) {
+  const TestLevel* const level = testLevelNumbered(testLevel);
+  if (level != nullptr && level->showsButton) {
     record.buttonSymbol = buttonSymbol;
   } else {
     record.squareColor = roundToInt16(squareColor);
