@@ -10,9 +10,6 @@
 namespace rt {
 
 namespace {
-// A flood hands over many events at once; their list is not kept at that size afterwards.
-constexpr std::size_t eventsKept = 1024;
-
 constexpr std::int64_t microsPerHundredth = 10'000;
 constexpr std::int64_t microsPerDay = 86'400'000'000;
 
@@ -53,7 +50,7 @@ void Console::moveCursor(int row, int column) { screen_.moveCursor(row, column);
 void Console::setColor(int color) { screen_.setColor(color); }
 
 void Console::printText(std::string_view text) {
-  screen_.printText(text);
+  screen_.writeItem(text);
   holdPicture();
 }
 
@@ -73,17 +70,19 @@ void Console::printNumber(float value) {
 }
 
 void Console::takeKeyEvents() {
-  events_.clear();
-  host_.takeInput(events_);
-  const auto firstKeyDown = std::ranges::find(events_, KeyEvent::Kind::KeyDown, &KeyEvent::kind);
-  if (firstKeyDown != events_.end()) {
+  events_.take(host_, [this](std::span<KeyEvent> events) { handleKeyEvents(events); });
+}
+
+void Console::handleKeyEvents(std::span<KeyEvent> events) {
+  const auto firstKeyDown = std::ranges::find(events, KeyEvent::Kind::KeyDown, &KeyEvent::kind);
+  if (firstKeyDown != events.end()) {
     keyDownTakenAt_ = host_.monotonicNow();
     silentKeyTaken_ = firstKeyDown->silentKey;
   }
   // Keys that were waiting before these events came: a Ctrl-C behind them is a break, since
   // the editor would reach it only after all of them. Keys that come with it keep their order.
   bool keysWereWaiting = !typeAhead_.empty();
-  for (KeyEvent& event : events_) {
+  for (KeyEvent& event : events) {
     if (event.kind == KeyEvent::Kind::KeyDown && pause_.pauseActive) pause_ = PauseState{};
     const bool breakKey =
         event.kind == KeyEvent::Kind::Break || (keysWereWaiting && event.keys == keys::ctrlC);
@@ -94,7 +93,6 @@ void Console::takeKeyEvents() {
     }
     takeKeys(event.keys);
   }
-  if (events_.capacity() > eventsKept) events_ = {};
 }
 
 void Console::takeKeys(std::string_view keys) {
@@ -133,15 +131,14 @@ void Console::pauseSeconds(std::int32_t seconds) {
   // Keys that are already waiting do not end the pause: take them in before it starts.
   takeKeyEvents();
   pause_.pauseTicksLeft = pauseTicks(seconds);
-  pause_.countdownArmed = pause_.pauseTicksLeft > 0;
   std::int64_t lastTick = ticksSince(tickEpoch_, host_.monotonicNow());
   pause_.pauseActive = true;
   while (pause_.pauseActive) {
     std::optional<MonoMicros> deadline;
-    if (pause_.countdownArmed) deadline = tickTime(tickEpoch_, lastTick + pause_.pauseTicksLeft);
+    if (pause_.countdownArmed()) deadline = tickTime(tickEpoch_, lastTick + pause_.pauseTicksLeft);
     waitForHost(deadline);
     takeKeyEvents();
-    if (pause_.countdownArmed) countTicks(lastTick);
+    if (pause_.countdownArmed()) countTicks(lastTick);
   }
 }
 

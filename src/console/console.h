@@ -7,11 +7,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host.h"
+#include "key_event_batch.h"
 #include "random_source.h"
 #include "text_screen.h"
 #include "type_ahead_buffer.h"
@@ -73,8 +74,9 @@ class Console {
   // Shared between the program flow and the keyboard and timer events.
   struct PauseState {
     bool pauseActive = false;
-    bool countdownArmed = false;
     std::uint32_t pauseTicksLeft = 0;
+    // A pause with a time limit counts ticks; one without (0 seconds) waits for a key-down.
+    bool countdownArmed() const { return pauseTicksLeft > 0; }
   };
 
   // The picture changed (or its cursor did): it goes out at the next showPicture.
@@ -84,6 +86,7 @@ class Console {
   // The keyboard's event handling: a key-down ends a running pause, a key that produces
   // something goes to the type-ahead buffer, a break empties it and leaves the break note.
   void takeKeyEvents();
+  void handleKeyEvents(std::span<KeyEvent> events);
   void takeKeys(std::string_view keys);
   void noteBreak();
   void countTicks(std::int64_t& lastTick);
@@ -114,7 +117,7 @@ class Console {
   MonoMicros pictureShownAt_ = 0;
   MonoMicros keyDownTakenAt_ = 0;
   SilentKey silentKeyTaken_ = SilentKey::none;
-  std::vector<KeyEvent> events_;
+  KeyEventBatch events_;
 };
 
 }  // namespace rt

@@ -29,8 +29,6 @@ void TextScreen::setColor(int color) {
   currentColor_ = color;
 }
 
-void TextScreen::printText(std::string_view text) { writeItem(text); }
-
 void TextScreen::printLine(std::string_view text) {
   writeItem(text);
   lineEnd();

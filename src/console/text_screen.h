@@ -31,10 +31,12 @@ class TextScreen {
   // (column 81), where an edited line that fills its row to column 80 ends.
   void placeCursor(int row, int column);
   void setColor(int color);
-  void printText(std::string_view text);
+  // A line's text, then its line end.
   void printLine(std::string_view text);
   void printSpaces(int count);
 
+  // One text or number by the fit rule, leaving the line open: the console's printText and
+  // printNumber.
   void writeItem(std::string_view text);
   void writeChar(std::uint8_t character);
   void lineEnd();

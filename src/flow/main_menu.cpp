@@ -1,9 +1,11 @@
 // The start-up banner and the menu loop.
+#include <algorithm>
 #include <string>
 
 #include "program.h"
 #include "screen_pieces.h"
 #include "screen_texts.h"
+#include "test_levels.h"
 #include "version.h"
 
 namespace rt {
@@ -71,12 +73,9 @@ void Program::menuLoop() {
     repaintBanner = 1;
     drawMenuLine();
     menuChoice = console.readLine("");
-    if (menuChoice == "1") {
-      runLevel1();
-    } else if (menuChoice == "2") {
-      runLevel2();
-    } else if (menuChoice == "3") {
-      runLevel3();
+    const auto level = std::ranges::find(testLevels, menuChoice, &TestLevel::choice);
+    if (level != testLevels.end()) {
+      (this->*level->run)();
     } else if (menuChoice == "H" || menuChoice == "h") {
       showHelp();
     } else if (menuChoice == "Q" || menuChoice == "q") {

@@ -1,7 +1,6 @@
 // A screen as its layout table: positioned, coloured pieces, drawn one after the other. A piece
 // goes to a row and column first, or continues right after the previous piece, or starts the
-// next row after the previous line end (for the console the last two are the same: the cursor
-// is already there). The colour is set before every piece.
+// next row after the previous line end. The colour is set before every piece.
 #pragma once
 
 #include <span>
@@ -14,14 +13,16 @@
 namespace rt {
 
 struct Place {
-  enum class Kind { at, continues, nextRow };
+  enum class Kind { at, continues };
   Kind kind;
   int row = 0;
   int column = 0;
 };
 constexpr Place at(int row, int column) { return Place{Place::Kind::at, row, column}; }
 inline constexpr Place continues{Place::Kind::continues};
-inline constexpr Place nextRow{Place::Kind::nextRow};
+// Column 1 of the row after the previous line end, which is where that line end left the cursor:
+// the piece continues there. The layout tables name it apart, as the screens' layouts do.
+inline constexpr Place nextRow = continues;
 
 // Blanks written one by one, without the fit rule.
 struct Blanks {

@@ -5,6 +5,7 @@
 #include "level_texts.h"
 #include "program.h"
 #include "screen_texts.h"
+#include "test_levels.h"
 
 namespace rt {
 
@@ -12,7 +13,7 @@ void Program::runLevel2() {
   testLevel = 2;
   console.clearScreen();
   const float colorDraw = console.randomInt(2);
-  squareColor = colorDraw == 1 ? 4 : 2;
+  squareColor = colorDraw == 1 ? redSquare : greenSquare;
   stimulusColumn = console.randomInt(78);
   stimulusRow = console.randomInt(20);
   console.moveCursor(roundToInt16(stimulusRow), roundToInt16(stimulusColumn));

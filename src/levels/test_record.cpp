@@ -1,6 +1,7 @@
 // The record of a finished test, for the recorder the entry point may have given the program.
 #include "conversions.h"
 #include "program.h"
+#include "test_levels.h"
 
 namespace rt {
 
@@ -12,7 +13,8 @@ void Program::recordTest(TestOutcome outcome, std::string shownTime) {
   record.level = testLevel;
   record.stimulusRow = roundToInt16(stimulusRow);
   record.stimulusColumn = roundToInt16(stimulusColumn);
-  if (testLevel == 3) {
+  const TestLevel* const level = testLevelNumbered(testLevel);
+  if (level != nullptr && level->showsButton) {
     record.buttonSymbol = buttonSymbol;
   } else {
     record.squareColor = roundToInt16(squareColor);

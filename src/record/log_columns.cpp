@@ -1,11 +1,13 @@
 #include "log_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "cell_grid.h"
 #include "csv.h"
 #include "key_codes.h"
+#include "test_levels.h"
 
 namespace rt {
 
@@ -38,7 +40,8 @@ std::string_view nameOf(TestOutcome outcome) {
 }
 
 std::string stimulusName(const TestRecord& record) {
-  if (record.level == 3) return std::string(1, record.buttonSymbol);
+  const TestLevel* const level = testLevelNumbered(record.level);
+  if (level != nullptr && level->showsButton) return std::string(1, record.buttonSymbol);
   const auto color = static_cast<std::size_t>(record.squareColor);
   return color < colorNames.size() ? std::string(colorNames[color]) : std::to_string(color);
 }
@@ -95,26 +98,24 @@ bool isDateTime(std::string_view text) {
   return true;
 }
 
-bool stimulusFits(int level, std::string_view stimulus) {
-  if (level == 3) {
+bool stimulusFits(const TestLevel& level, std::string_view stimulus) {
+  if (level.showsButton) {
     return stimulus.size() == 1 && ((stimulus[0] >= '0' && stimulus[0] <= '9') ||
                                     (stimulus[0] >= 'A' && stimulus[0] <= 'Z'));
   }
-  if (level == 2) return stimulus == colorNames[4] || stimulus == colorNames[2];
-  for (std::size_t color = 1; color < colorNames.size(); ++color) {
-    if (stimulus == colorNames[color]) return true;
-  }
-  return false;
+  return std::ranges::any_of(level.squareColors, [&](int color) {
+    return stimulus == colorNames[static_cast<std::size_t>(color)];
+  });
 }
 
-std::optional<TestOutcome> outcomeNamed(std::string_view name, int level) {
+std::optional<TestOutcome> outcomeNamed(std::string_view name, const TestLevel& level) {
   for (const OutcomeName& entry : outcomeNames) {
     if (entry.name != name) continue;
     const bool judged = entry.outcome == TestOutcome::right ||
                         entry.outcome == TestOutcome::wrong ||
                         entry.outcome == TestOutcome::another;
-    // Level 1 judges no key; Levels 2 and 3 judge every key.
-    if ((level == 1 && judged) || (level != 1 && entry.outcome == TestOutcome::anyKey)) {
+    // A level that judges the key judges every key; the others judge none.
+    if ((judged && !level.judgesKey) || (entry.outcome == TestOutcome::anyKey && level.judgesKey)) {
       return std::nullopt;
     }
     return entry.outcome;
@@ -144,14 +145,15 @@ std::optional<LogEntry> readLogLine(std::string_view line) {
   const std::optional<std::vector<std::string>> fields = splitCsvLine(line);
   if (!fields || fields->size() != columnCount) return std::nullopt;
   const std::vector<std::string>& f = *fields;
-  const std::optional<int> level = wholeNumber(f[1], 1, 3);
-  if (!isDateTime(f[0]) || !level || !wholeNumber(f[2], 1, screenRows) ||
+  const std::optional<int> number = wholeNumber(f[1], 1, static_cast<int>(testLevels.size()));
+  const TestLevel* const level = number ? testLevelNumbered(*number) : nullptr;
+  if (!isDateTime(f[0]) || level == nullptr || !wholeNumber(f[2], 1, screenRows) ||
       !wholeNumber(f[3], 1, screenColumns) || !stimulusFits(*level, f[4]) || f[5].empty()) {
     return std::nullopt;
   }
   const std::optional<TestOutcome> outcome = outcomeNamed(f[6], *level);
   if (!outcome) return std::nullopt;
-  LogEntry entry{*level, *outcome, std::nullopt, 0};
+  LogEntry entry{level->number, *outcome, std::nullopt, 0};
   // A time is shown for every reaction but the cheating notice and the one too long to measure.
   const bool timeShown = *outcome != TestOutcome::cheating && *outcome != TestOutcome::tooLong;
   if (timeShown) {

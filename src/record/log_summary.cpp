@@ -61,7 +61,8 @@ std::string levelText(const LevelSummary& level) {
   text += counted(level.tests, "test", "tests") + ", " +
           counted(level.cheating, "cheating notice", "cheating notices") + ", " +
           std::to_string(level.tooLong) + " too long to measure\n";
-  if (level.level != 1) {
+  const TestLevel* const kind = testLevelNumbered(level.level);
+  if (kind != nullptr && kind->judgesKey) {
     text += "  right " + std::to_string(level.right) + ", wrong " + std::to_string(level.wrong) +
             ", another " + std::to_string(level.another) + "\n";
   }
@@ -98,10 +99,9 @@ Figures figuresOf(std::vector<double> values) {
   return figures;
 }
 
-std::array<LevelSummary, 3> summarizeLog(const std::vector<LogEntry>& entries) {
-  std::array<LevelSummary, 3> levels;
-  for (int level = 1; level <= 3; ++level)
-    levels[static_cast<std::size_t>(level - 1)].level = level;
+std::array<LevelSummary, testLevelCount> summarizeLog(const std::vector<LogEntry>& entries) {
+  std::array<LevelSummary, testLevelCount> levels;
+  for (std::size_t at = 0; at < levels.size(); ++at) levels[at].level = testLevels[at].number;
   for (const LogEntry& entry : entries) {
     LevelSummary& level = levels[static_cast<std::size_t>(entry.level - 1)];
     ++level.tests;
@@ -147,7 +147,7 @@ std::vector<HistogramBin> histogramOf(const std::vector<double>& milliseconds) {
   return bins;
 }
 
-std::string summaryText(const std::array<LevelSummary, 3>& levels) {
+std::string summaryText(const std::array<LevelSummary, testLevelCount>& levels) {
   std::string text;
   for (const LevelSummary& level : levels) {
     if (!text.empty()) text += "\n";

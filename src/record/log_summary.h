@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "log_columns.h"
+#include "test_levels.h"
 
 namespace rt {
 
@@ -33,7 +34,7 @@ struct LevelSummary {
   std::vector<double> shown;
   std::vector<double> precise;
 };
-std::array<LevelSummary, 3> summarizeLog(const std::vector<LogEntry>& entries);
+std::array<LevelSummary, testLevelCount> summarizeLog(const std::vector<LogEntry>& entries);
 
 // One bar of the histogram: the bins of 20 ms from the fastest reaction's to the slowest's, with
 // one bin each for everything below 0 ms and from 1000 ms on.
@@ -44,6 +45,6 @@ struct HistogramBin {
 std::vector<HistogramBin> histogramOf(const std::vector<double>& milliseconds);
 
 // The summary as --stats prints it.
-std::string summaryText(const std::array<LevelSummary, 3>& levels);
+std::string summaryText(const std::array<LevelSummary, testLevelCount>& levels);
 
 }  // namespace rt

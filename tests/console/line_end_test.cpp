@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "key_codes.h"
@@ -25,13 +26,19 @@ constexpr int startColumn = 62;  // after the menu line
 constexpr int inputColor = 4;
 constexpr int systemColor = 7;
 
-// Every row carries its number, so that a wrong scroll shows.
+// Every row carries its number, so that a wrong scroll shows: printed on the console, written
+// as the same items on the reference's text screen.
 template <typename Screen>
 void numberTheRows(Screen& screen) {
   screen.setColor(2);
   for (int row = 1; row <= screenRows; ++row) {
     screen.moveCursor(row, 1);
-    screen.printText("row " + std::to_string(row));
+    const std::string label = "row " + std::to_string(row);
+    if constexpr (std::is_same_v<Screen, Console>) {
+      screen.printText(label);
+    } else {
+      screen.writeItem(label);
+    }
   }
 }
 

@@ -26,7 +26,7 @@ TEST(TextScreen, FullRowLineEndAdvancesOneRowOnly) {
   screen.moveCursor(5, 1);
   screen.printLine(std::string(80, 'x'));
   EXPECT_EQ(cursorOf(screen), (Cursor{6, 1}));
-  screen.printText("next");
+  screen.writeItem("next");
   EXPECT_EQ(rowText(screen.cells(), 5), std::string(80, 'x'));
   EXPECT_EQ(rowText(screen.cells(), 6), rowWith(1, "next"));
 }
@@ -34,9 +34,9 @@ TEST(TextScreen, FullRowLineEndAdvancesOneRowOnly) {
 TEST(TextScreen, TextEndingInColumn80LeavesCursorPastTheEnd) {
   TextScreen screen;
   screen.moveCursor(3, 70);
-  screen.printText("elevenchars");
+  screen.writeItem("elevenchars");
   EXPECT_EQ(cursorOf(screen), (Cursor{3, 81}));
-  screen.printText("z");
+  screen.writeItem("z");
   EXPECT_EQ(rowText(screen.cells(), 3), rowWith(70, "elevenchars"));
   EXPECT_EQ(rowText(screen.cells(), 4), rowWith(1, "z"));
   EXPECT_EQ(cursorOf(screen), (Cursor{4, 2}));
@@ -45,9 +45,9 @@ TEST(TextScreen, TextEndingInColumn80LeavesCursorPastTheEnd) {
 TEST(TextScreen, FitRuleMovesATextThatDoesNotFitAndKeepsTheOldCells) {
   TextScreen screen;
   screen.moveCursor(7, 60);
-  screen.printText(std::string(21, 'o'));  // columns 60 to 80
+  screen.writeItem(std::string(21, 'o'));  // columns 60 to 80
   screen.moveCursor(7, 70);
-  screen.printText("twenty characters!!!");
+  screen.writeItem("twenty characters!!!");
   EXPECT_EQ(rowText(screen.cells(), 7), rowWith(60, std::string(21, 'o')));
   EXPECT_EQ(rowText(screen.cells(), 8), rowWith(1, "twenty characters!!!"));
   EXPECT_EQ(cursorOf(screen), (Cursor{8, 21}));
@@ -56,9 +56,9 @@ TEST(TextScreen, FitRuleMovesATextThatDoesNotFitAndKeepsTheOldCells) {
 TEST(TextScreen, FitRuleNeverMovesATextThatStartsInColumn1) {
   TextScreen screen;
   screen.moveCursor(2, 1);
-  screen.printText(std::string(80, '-'));
+  screen.writeItem(std::string(80, '-'));
   screen.moveCursor(2, 1);
-  screen.printText(std::string(100, '+'));  // longer than a row: wraps instead
+  screen.writeItem(std::string(100, '+'));  // longer than a row: wraps instead
   EXPECT_EQ(rowText(screen.cells(), 2), std::string(80, '+'));
   EXPECT_EQ(rowText(screen.cells(), 3), rowWith(1, std::string(20, '+')));
 }
@@ -66,8 +66,8 @@ TEST(TextScreen, FitRuleNeverMovesATextThatStartsInColumn1) {
 TEST(TextScreen, EmptyTextsChangeNothingButPrintLineEndsTheLine) {
   TextScreen screen;
   screen.moveCursor(9, 1);
-  screen.printText(std::string(80, 'a'));
-  screen.printText("");
+  screen.writeItem(std::string(80, 'a'));
+  screen.writeItem("");
   EXPECT_EQ(cursorOf(screen), (Cursor{9, 81}));
   screen.printLine("");
   EXPECT_EQ(cursorOf(screen), (Cursor{10, 1}));
@@ -79,7 +79,7 @@ TEST(TextScreen, LineEndOnRows24And25ScrollsTheTextViewButNotRow25) {
     TextScreen screen;
     for (int row = 1; row <= 25; ++row) {
       screen.moveCursor(row, 1);
-      screen.printText("row " + std::to_string(row));
+      screen.writeItem("row " + std::to_string(row));
     }
     screen.setColor(3);
     screen.moveCursor(lastRow, 40);
@@ -100,7 +100,7 @@ TEST(TextScreen, LineEndOnRows24And25ScrollsTheTextViewButNotRow25) {
 TEST(TextScreen, LineEndOnRow23DoesNotScroll) {
   TextScreen screen;
   screen.moveCursor(1, 1);
-  screen.printText("top");
+  screen.writeItem("top");
   screen.moveCursor(23, 1);
   screen.printLine("x");
   EXPECT_EQ(cursorOf(screen), (Cursor{24, 1}));
@@ -121,9 +121,9 @@ TEST(TextScreen, PrintSpacesCountsModulo80AndWrapsWithoutTheFitRule) {
   for (const Case& c : cases) {
     TextScreen screen;
     screen.moveCursor(11, 1);
-    screen.printText(std::string(80, 'x'));
+    screen.writeItem(std::string(80, 'x'));
     screen.moveCursor(12, 1);
-    screen.printText(std::string(80, 'y'));
+    screen.writeItem(std::string(80, 'y'));
     screen.moveCursor(11, c.startColumn);
     screen.printSpaces(c.count);
     SCOPED_TRACE(testing::Message() << c.startColumn << " " << c.count);
@@ -157,13 +157,13 @@ TEST(TextScreen, OverwritingReplacesOnlyTheCellsWritten) {
 TEST(TextScreen, ClearScreenBlanksEverythingInTheCurrentColour) {
   TextScreen screen;
   screen.moveCursor(25, 80);
-  screen.printText("x");
+  screen.writeItem("x");
   screen.setColor(20);
   screen.clearScreen();
   EXPECT_EQ(cursorOf(screen), (Cursor{1, 1}));
   EXPECT_EQ(screen.cells().at(25, 80), (Cell{' ', 20}));
   EXPECT_EQ(screen.cells().at(1, 1), (Cell{' ', 20}));
-  screen.printText("blink");
+  screen.writeItem("blink");
   EXPECT_EQ(rowColors(screen.cells(), 1), "kkkkk" + std::string(75, '.'));
 }
 

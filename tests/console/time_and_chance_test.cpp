@@ -99,6 +99,31 @@ TEST(TimerTicks, PauseLengthsInTicks) {
   EXPECT_EQ(pauseTicks(131072), 0u);
 }
 
+// Tick k falls at k / 18.2 s: the first microsecond at or after k x 10^7 / 182, written out here
+// so that a wrong factor in the conversion cannot agree with itself.
+TEST(TimerTicks, TicksFallOnTheirMicroseconds) {
+  struct Case {
+    std::int64_t tick;
+    MonoMicros at;
+  };
+  for (const Case& c : {Case{0, 0},
+                        {1, 54'946},
+                        {18, 989'011},
+                        {73, 4'010'990},
+                        {1'572'480, 86'400'000'000},  // a whole day: 86400 x 18.2 ticks
+                        {2'385'492, 131'070'989'011}}) {
+    EXPECT_EQ(tickTime(0, c.tick), c.at) << c.tick;
+    EXPECT_EQ(ticksSince(0, c.at), c.tick) << c.at;
+    if (c.tick > 0) {
+      EXPECT_EQ(ticksSince(0, c.at - 1), c.tick - 1) << c.at - 1;
+    }
+  }
+  // Counted from the epoch, not from zero.
+  EXPECT_EQ(tickTime(1'000'000, 18), 1'989'011);
+  EXPECT_EQ(ticksSince(1'000'000, 1'989'010), 17);
+  EXPECT_EQ(ticksSince(1'000'000, 1'989'011), 18);
+}
+
 struct PauseFixture : testing::Test {
   SimulatedHost host;
   Console console{host};
@@ -109,12 +134,15 @@ TEST_F(PauseFixture, PauseWaitsItsTicksFromTheNextTick) {
   // Tick k falls at k / 18.2 s. A pause started between ticks waits one tick less than its
   // count plus the part of the tick period that was left.
   console.pauseSeconds(1);
-  EXPECT_EQ(host.now(), tickTime(0, 18));
-  host.modifierAt(5.0);  // a Shift press after the next pause has run out
+  EXPECT_EQ(host.now(), 989'011);  // tick 18
+  host.modifierAt(5.5);            // a Shift press after the next pause has run out
   console.pauseSeconds(3);
-  EXPECT_EQ(host.now(), tickTime(0, 18 + 55));
+  EXPECT_EQ(host.now(), 4'010'990);  // tick 18 + 55
   console.pauseSeconds(10);
-  EXPECT_EQ(host.now(), SimulatedHost::micros(5.0));  // the key-down at 5 s ended it
+  EXPECT_EQ(host.now(), 5'500'000);  // the key-down at 5.5 s ended it
+  // Started between tick 100 (5.4945 s) and tick 101: ends on tick 100 + 18, 0.9835 s later.
+  console.pauseSeconds(1);
+  EXPECT_EQ(host.now(), 6'483'517);
 }
 
 TEST_F(PauseFixture, KeyDownEndsThePauseAndStaysInTheBuffer) {
@@ -145,7 +173,7 @@ TEST_F(PauseFixture, KeysAlreadyWaitingDoNotEndAPause) {
 TEST_F(PauseFixture, ABreakIsNotAKeyDownForAPause) {
   host.breakAt(0.2);
   console.pauseSeconds(1);
-  EXPECT_EQ(host.now(), tickTime(0, 18));
+  EXPECT_EQ(host.now(), 989'011);
 }
 
 TEST(ClockSeconds, ReadsTheTimeOfDayInSinglePrecision) {

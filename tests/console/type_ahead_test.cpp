@@ -3,12 +3,14 @@
 // the next line input instead of behind every key that waits.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "key_codes.h"
+#include "key_event_batch.h"
 #include "support/program_run.h"
 #include "support/screen_text.h"
-#include "type_ahead_buffer.h"
 
 namespace rt {
 namespace {
@@ -16,7 +18,8 @@ namespace {
 using test::rowText;
 using test::rowWith;
 
-constexpr std::size_t capacity = TypeAheadBuffer::capacity;
+// As a PC keyboard's buffer: room for a whole line of 255 characters and more.
+constexpr std::size_t capacity = 512;
 
 std::string letters(std::size_t count, std::size_t from = 0) {
   std::string text;
@@ -83,6 +86,39 @@ TEST(TypeAhead, ABurstEndsWhenTheBufferKeepsAKeyAgain) {
   EXPECT_EQ(run.host.bells()[0], SimulatedHost::micros(1.0));
   EXPECT_EQ(run.host.bells()[1], SimulatedHost::micros(4.0));
   EXPECT_EQ(kept, letters(capacity - 20, 20) + "0123456789" + "ABCDEFGHIJ");
+}
+
+// What a poll hands over comes whole and in order however long. The list a flood needed keeps its
+// room while the flood goes on, and is let go at the first ordinary poll after it; an ordinary
+// poll's room is kept for the next.
+TEST(TypeAhead, AFloodsEventListIsLetGoOnceTheFloodIsOver) {
+  SimulatedHost host;
+  host.typeAt(0.0, letters(5000));
+  host.typeAt(1.0, letters(3000));
+  host.typeAt(2.0, letters(10));
+  host.typeAt(3.0, letters(20));
+  KeyEventBatch batch;
+  struct Poll {
+    double at;
+    std::size_t events;
+    std::size_t leastRoom;
+    std::size_t mostRoom;
+  };
+  constexpr std::size_t unbounded = SIZE_MAX;
+  for (const Poll& poll : {Poll{0.0, 5000, 5000, unbounded},
+                           {1.0, 3000, 5000, unbounded},  // the flood goes on: room kept
+                           {2.0, 10, 0, 1024},            // over: its room let go
+                           {3.0, 20, 20, 1024}}) {
+    host.waitForInput(SimulatedHost::micros(poll.at));
+    std::string handed;
+    batch.take(host, [&](std::span<KeyEvent> events) {
+      for (const KeyEvent& event : events) handed += event.keys;
+    });
+    SCOPED_TRACE(poll.at);
+    EXPECT_EQ(handed, letters(poll.events));
+    EXPECT_GE(batch.room(), poll.leastRoom);
+    EXPECT_LE(batch.room(), poll.mostRoom);
+  }
 }
 
 // Reads a line at row 5, column 62, after `before` (which may pause), as the menu does.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 #include "e2e/session_case.h"
 #include "e2e/terminal_bytes.h"
@@ -163,6 +165,39 @@ TEST(TerminalEndToEnd, ATerminalWithoutTheKittyProtocolGetsNoFlagsAndIsPutBackTo
     EXPECT_TRUE(session.output().ends_with(leaveAlternate + resetCursorAndAttributes)) << way.name;
     expectPutBackMenuGone(session, way.name);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.rowText(row), blankRow()) << row;
+  }
+}
+
+// Keys that reached the terminal but not the program before it ended must not reach the shell
+// that reads the terminal next, as a command line of stray keys would. The program is stopped
+// while they are typed, so that it cannot have read them when the signal ends it.
+TEST(TerminalEndToEnd, KeysTheProgramNeverReadDoNotReachTheShellAfterIt) {
+  struct Case {
+    const char* name;
+    int signal;
+    const char* shellSays;
+  };
+  for (const Case& c : {Case{"SIGTERM", SIGTERM, "ended 143"}, {"SIGHUP", SIGHUP, "ended 129"}}) {
+    SCOPED_TRACE(c.name);
+    ReactionSession session("\"$0\"; echo ended $?; IFS= read -r line; echo \"[$line]\"", {});
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    const pid_t program = firstChild(session.pid());
+    ASSERT_GT(program, 0);
+    kill(program, SIGSTOP);
+    ASSERT_TRUE(session.waitFor([&] { return stopped(program); }, 5s));
+    session.send("abc");
+    session.pumpFor(100ms);
+    kill(program, c.signal);
+    kill(program, SIGCONT);
+    ASSERT_TRUE(session.waitFor([&] { return !running(program); }, 5s)) << session.screenText();
+    session.send("typed\r");
+    ASSERT_EQ(session.waitExit(5s), 0) << session.screenText();
+    // The shell's own rows, one below the other: its word on the program's end, the line typed
+    // as it echoed it, and the line as it read it.
+    const std::vector<std::string> rows = session.allRows();
+    const std::vector<std::string> shellRows = {padded(c.shellSays), padded("typed"),
+                                                padded("[typed]")};
+    EXPECT_TRUE(std::ranges::search(rows, shellRows).begin() != rows.end()) << session.screenText();
   }
 }
 

@@ -8,6 +8,10 @@
 namespace rt {
 namespace {
 
+// An extended key by its scan code, written as a number: a wrong code in the program's own table
+// of scan codes must fail here instead of agreeing with itself.
+std::string scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
 TEST(KeyNames, EveryKindOfKeyStringHasItsName) {
   const struct {
     std::string key;
@@ -25,24 +29,39 @@ TEST(KeyNames, EveryKindOfKeyStringHasItsName) {
       {std::string(1, keycode::ctrl(']')), "Ctrl-]"},
       {std::string(1, keycode::ctrlEnter), "Ctrl-Enter"},
       {"\xDB", "\u2588"},
-      {keys::f1, "F1"},
-      {extendedKey(ScanCode::f10), "F10"},
-      {extendedKey(ScanCode::f12), "F12"},
-      {extendedKey(scanCodePlus(ScanCode::shiftF1, 4)), "Shift-F5"},
-      {extendedKey(scanCodePlus(ScanCode::altF1, 9)), "Alt-F10"},
-      {extendedKey(ScanCode::ctrlF12), "Ctrl-F12"},
-      {keys::up, "Up"},
-      {keys::pageDown, "PgDn"},
-      {keys::ctrlLeft, "Ctrl-Left"},
-      {keys::ctrlEnd, "Ctrl-End"},
-      {keys::shiftTab, "Shift-Tab"},
-      {keys::ctrl2, "Ctrl-2"},
-      {extendedKey(ScanCode::altQ), "Alt-Q"},
-      {extendedKey(scanCodePlus(ScanCode::altA, 8)), "Alt-L"},
-      {extendedKey(scanCodePlus(ScanCode::altZ, 6)), "Alt-M"},
-      {extendedKey(scanCodePlus(ScanCode::alt1, 9)), "Alt-0"},
-      {extendedKey(ScanCode::altEquals), "Alt-="},
-      {extendedKey(static_cast<ScanCode>(200)), "Extended-200"},
+      {scan(59), "F1"},
+      {scan(68), "F10"},
+      {scan(134), "F12"},
+      {scan(88), "Shift-F5"},
+      {scan(113), "Alt-F10"},
+      {scan(138), "Ctrl-F12"},
+      {scan(72), "Up"},
+      {scan(81), "PgDn"},
+      {scan(115), "Ctrl-Left"},
+      {scan(117), "Ctrl-End"},
+      {scan(15), "Shift-Tab"},
+      {scan(3), "Ctrl-2"},
+      {scan(16), "Alt-Q"},
+      {scan(38), "Alt-L"},
+      {scan(50), "Alt-M"},
+      {scan(129), "Alt-0"},
+      {scan(130), "Alt--"},
+      {scan(131), "Alt-="},
+      {scan(133), "F11"},
+      {scan(135), "Shift-F11"},
+      {scan(94), "Ctrl-F1"},
+      {scan(139), "Alt-F11"},
+      {scan(25), "Alt-P"},
+      {scan(30), "Alt-A"},
+      {scan(44), "Alt-Z"},
+      {scan(120), "Alt-1"},
+      // Beside the runs: no key.
+      {scan(26), "Extended-26"},
+      {scan(39), "Extended-39"},
+      {scan(51), "Extended-51"},
+      {scan(69), "Extended-69"},
+      {scan(141), "Extended-141"},
+      {scan(200), "Extended-200"},
       {"", "none"},
       {"ab", "bytes 97 98"},
   };

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "test_levels.h"
+
 namespace rt::test {
 
 std::optional<int> ProgramRun::run(const std::function<void()>& routine) {
@@ -20,11 +22,9 @@ std::optional<int> ProgramRun::run(const std::function<void()>& routine) {
 }
 
 std::optional<int> ProgramRun::runLevel(int level) {
-  return run([&] {
-    if (level == 1) program.runLevel1();
-    if (level == 2) program.runLevel2();
-    if (level == 3) program.runLevel3();
-  });
+  const TestLevel* const routine = testLevelNumbered(level);
+  if (routine == nullptr) throw std::invalid_argument("there is no such level");
+  return run([&] { (program.*routine->run)(); });
 }
 
 const CellGrid& ProgramRun::screenAt(double seconds) const {

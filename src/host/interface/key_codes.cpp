@@ -8,21 +8,29 @@ namespace rt {
 
 namespace {
 
-std::optional<std::string> rangeName(int scan, int first, int count, std::string_view prefix,
-                                     std::string_view names) {
-  if (scan < first || scan >= first + count) return std::nullopt;
-  return std::string(prefix) + names[static_cast<std::size_t>(scan - first)];
+// How far the scan code lies into the run of `count` codes from `first`; none outside it.
+std::optional<int> placeIn(ScanCode code, ScanCode first, int count) {
+  const int offset = static_cast<int>(code) - static_cast<int>(first);
+  if (offset < 0 || offset >= count) return std::nullopt;
+  return offset;
 }
 
-std::optional<std::string> numberedName(int scan, int first, int count, std::string_view prefix,
-                                        int firstNumber) {
-  if (scan < first || scan >= first + count) return std::nullopt;
-  return std::string(prefix) + std::to_string(firstNumber + scan - first);
+std::optional<std::string> altRowName(ScanCode code, const AltKeyRow& row) {
+  const std::optional<int> at = placeIn(code, row.first, static_cast<int>(row.keys.size()));
+  if (!at) return std::nullopt;
+  return std::string("Alt-") + row.keys[static_cast<std::size_t>(*at)];
+}
+
+std::optional<std::string> functionKeyName(ScanCode code, const FunctionKeyBlock& block) {
+  std::optional<int> number;
+  if (const std::optional<int> at = placeIn(code, block.f1, 10)) number = *at + 1;
+  if (const std::optional<int> at = placeIn(code, block.f11, 2)) number = *at + 11;
+  if (!number) return std::nullopt;
+  return std::string(block.prefix) + "F" + std::to_string(*number);
 }
 
 // The extended key's name; none for a scan code that is no key of the keyboard.
 std::optional<std::string> knownExtendedName(ScanCode code) {
-  const int scan = static_cast<int>(code);
   struct Named {
     ScanCode code;
     std::string_view name;
@@ -46,29 +54,20 @@ std::optional<std::string> knownExtendedName(ScanCode code) {
       {ScanCode::ctrlEnd, "Ctrl-End"},
       {ScanCode::ctrlPageDown, "Ctrl-PgDn"},
       {ScanCode::ctrlHome, "Ctrl-Home"},
-      {ScanCode::altMinus, "Alt--"},
-      {ScanCode::altEquals, "Alt-="},
       {ScanCode::ctrlPageUp, "Ctrl-PgUp"},
-      {ScanCode::f11, "F11"},
-      {ScanCode::f12, "F12"},
-      {ScanCode::shiftF11, "Shift-F11"},
-      {ScanCode::shiftF12, "Shift-F12"},
-      {ScanCode::ctrlF11, "Ctrl-F11"},
-      {ScanCode::ctrlF12, "Ctrl-F12"},
-      {ScanCode::altF11, "Alt-F11"},
-      {ScanCode::altF12, "Alt-F12"},
   };
   for (const Named& entry : named) {
     if (entry.code == code) return std::string(entry.name);
   }
-  if (auto name = rangeName(scan, 16, 10, "Alt-", "QWERTYUIOP")) return *name;
-  if (auto name = rangeName(scan, 30, 9, "Alt-", "ASDFGHJKL")) return *name;
-  if (auto name = rangeName(scan, 44, 7, "Alt-", "ZXCVBNM")) return *name;
-  if (auto name = rangeName(scan, 120, 10, "Alt-", "1234567890")) return *name;
-  if (auto name = numberedName(scan, 59, 10, "F", 1)) return *name;
-  if (auto name = numberedName(scan, 84, 10, "Shift-F", 1)) return *name;
-  if (auto name = numberedName(scan, 94, 10, "Ctrl-F", 1)) return *name;
-  return numberedName(scan, 104, 10, "Alt-F", 1);
+  for (const AltKeyRow& row : altLetterRows) {
+    if (auto name = altRowName(code, row)) return name;
+  }
+  if (auto name = altRowName(code, altDigitRow)) return name;
+  for (const FunctionKeyBlock& block :
+       {plainFunctionKeys, shiftFunctionKeys, ctrlFunctionKeys, altFunctionKeys}) {
+    if (auto name = functionKeyName(code, block)) return name;
+  }
+  return std::nullopt;
 }
 
 std::string extendedName(ScanCode code) {

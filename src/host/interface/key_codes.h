@@ -55,6 +55,31 @@ constexpr ScanCode scanCodePlus(ScanCode first, int offset) {
   return static_cast<ScanCode>(static_cast<int>(first) + offset);
 }
 
+// Alt with a key of one of the main block's rows: scan codes that follow one another in the
+// order of the keys on the row.
+struct AltKeyRow {
+  ScanCode first;
+  std::string_view keys;  // as the keys are named: "Alt-Q", "Alt--"
+};
+inline constexpr AltKeyRow altLetterRows[] = {
+    {ScanCode::altQ, "QWERTYUIOP"},
+    {ScanCode::altA, "ASDFGHJKL"},
+    {ScanCode::altZ, "ZXCVBNM"},
+};
+inline constexpr AltKeyRow altDigitRow = {ScanCode::alt1, "1234567890-="};
+
+// F1 to F10 and F11, F12, plain or with one modifier: two runs of scan codes each.
+struct FunctionKeyBlock {
+  std::string_view prefix;  // of the keys' names: "Shift-" for "Shift-F5"
+  ScanCode f1;
+  ScanCode f11;
+};
+inline constexpr FunctionKeyBlock plainFunctionKeys = {"", ScanCode::f1, ScanCode::f11};
+inline constexpr FunctionKeyBlock shiftFunctionKeys = {"Shift-", ScanCode::shiftF1,
+                                                       ScanCode::shiftF11};
+inline constexpr FunctionKeyBlock ctrlFunctionKeys = {"Ctrl-", ScanCode::ctrlF1, ScanCode::ctrlF11};
+inline constexpr FunctionKeyBlock altFunctionKeys = {"Alt-", ScanCode::altF1, ScanCode::altF11};
+
 // Character codes with a meaning of their own on the PC keyboard.
 namespace keycode {
 // Ctrl with a letter or one of @ [ \ ] ^ _: codes 0 to 31.

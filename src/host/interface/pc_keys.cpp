@@ -38,36 +38,27 @@ std::string navigationKey(NavigationKey key, Modifiers modifiers) {
 
 std::string functionKey(int number, Modifiers modifiers) {
   if (number < 1 || number > 12) return {};
-  if (number <= 10) {
-    const ScanCode first = modifiers.alt     ? ScanCode::altF1
-                           : modifiers.ctrl  ? ScanCode::ctrlF1
-                           : modifiers.shift ? ScanCode::shiftF1
-                                             : ScanCode::f1;
-    return extendedKey(scanCodePlus(first, number - 1));
-  }
-  const ScanCode f11 = modifiers.alt     ? ScanCode::altF11
-                       : modifiers.ctrl  ? ScanCode::ctrlF11
-                       : modifiers.shift ? ScanCode::shiftF11
-                                         : ScanCode::f11;
-  return extendedKey(scanCodePlus(f11, number - 11));
+  const FunctionKeyBlock& block = modifiers.alt     ? altFunctionKeys
+                                  : modifiers.ctrl  ? ctrlFunctionKeys
+                                  : modifiers.shift ? shiftFunctionKeys
+                                                    : plainFunctionKeys;
+  return extendedKey(number <= 10 ? scanCodePlus(block.f1, number - 1)
+                                  : scanCodePlus(block.f11, number - 11));
 }
 
 std::string altCharacterKey(char character) {
   if (character == ' ') return " ";
-  static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr ScanCode rowStarts[] = {ScanCode::altQ, ScanCode::altA, ScanCode::altZ};
-  const char lower =
-      character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
-  for (int row = 0; row < 3; ++row) {
-    const std::size_t at = rows[row].find(lower);
+  const char named =
+      character >= 'a' && character <= 'z' ? static_cast<char>(character - 32) : character;
+  for (const AltKeyRow& row : altLetterRows) {
+    const std::size_t at = row.keys.find(named);
     if (at != std::string_view::npos) {
-      return extendedKey(scanCodePlus(rowStarts[row], static_cast<int>(at)));
+      return extendedKey(scanCodePlus(row.first, static_cast<int>(at)));
     }
   }
-  static constexpr std::string_view digitRow = "1234567890-=";
-  const std::size_t at = digitRow.find(character);
+  const std::size_t at = altDigitRow.keys.find(named);
   if (at != std::string_view::npos) {
-    return extendedKey(scanCodePlus(ScanCode::alt1, static_cast<int>(at)));
+    return extendedKey(scanCodePlus(altDigitRow.first, static_cast<int>(at)));
   }
   return {};
 }

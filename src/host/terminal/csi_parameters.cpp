@@ -17,17 +17,17 @@ std::optional<std::string_view> piece(std::string_view text, char separator, std
   return text.substr(0, text.find(separator));
 }
 
-std::optional<int> decimal(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || end != digits.data() + digits.size() || value < 0) {
+}  // namespace
+
+std::optional<int> decimalParameter(std::string_view digits) {
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;
   }
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc{}) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 std::string_view CsiParameters::fieldText(std::size_t field) const {
   return piece(text_, ';', field).value_or(std::string_view{});
@@ -36,7 +36,7 @@ std::string_view CsiParameters::fieldText(std::size_t field) const {
 int CsiParameters::number(std::size_t field, std::size_t sub, int fallback) const {
   const std::optional<std::string_view> text = piece(fieldText(field), ':', sub);
   if (!text) return fallback;
-  return decimal(*text).value_or(fallback);
+  return decimalParameter(*text).value_or(fallback);
 }
 
 std::vector<int> CsiParameters::numbers(std::size_t field) const {
@@ -44,7 +44,9 @@ std::vector<int> CsiParameters::numbers(std::size_t field) const {
   std::string_view rest = fieldText(field);
   for (;;) {
     const std::size_t end = rest.find(':');
-    if (const std::optional<int> value = decimal(rest.substr(0, end))) values.push_back(*value);
+    if (const std::optional<int> value = decimalParameter(rest.substr(0, end))) {
+      values.push_back(*value);
+    }
     if (end == std::string_view::npos) return values;
     rest.remove_prefix(end + 1);
   }

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace rt {
+
+// A number written as a control sequence's parameters are, in plain decimal digits: nothing for
+// an empty text, a sign or any other character, or a number too large for an int.
+std::optional<int> decimalParameter(std::string_view digits);
 
 class CsiParameters {
  public:

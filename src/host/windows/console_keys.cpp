@@ -66,12 +66,13 @@ char keyCharacter(std::uint16_t vk) {
 // key counts, whatever the layout prints on it.
 std::string altKey(const ConsoleKeyRecord& record) {
   const int scan = record.scanCode;
-  if (inRange(scan, ScanCode::altQ, 10) || inRange(scan, ScanCode::altA, 9) ||
-      inRange(scan, ScanCode::altZ, 7)) {
-    return extendedKey(static_cast<ScanCode>(scan));
+  for (const AltKeyRow& row : altLetterRows) {
+    if (inRange(scan, row.first, static_cast<int>(row.keys.size()))) {
+      return extendedKey(static_cast<ScanCode>(scan));
+    }
   }
   if (scan >= digitRowFirst && scan <= digitRowLast) {
-    return extendedKey(scanCodePlus(ScanCode::alt1, scan - digitRowFirst));
+    return extendedKey(scanCodePlus(altDigitRow.first, scan - digitRowFirst));
   }
   if (record.character == u' ') return altCharacterKey(' ');
   const char character = keyCharacter(record.virtualKey);
