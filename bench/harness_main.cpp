@@ -1,6 +1,8 @@
 // Drives the real program in a pseudo-terminal and prints how honestly and how fast it
-// measures: the error of reported reactions, the latency it adds, its cost at rest.
-//   reaction_harness [--runs N] [--binary PATH] [--levels 123] [--log FILE]
+// measures: the error of reported reactions, the latency it adds beside a reference that echoes
+// a key, the bytes of its pictures, its cost at rest.
+//   reaction_harness [--runs N] [--binary PATH] [--echo-reference PATH] [--levels 123]
+//                    [--log FILE] [--only rest|latency|pictures|accuracy]
 // With --log the program runs with its log, only the accuracy of the levels is measured, and the
 // log's precise times are compared with the harness's own measurement of each run.
 #include <cmath>
@@ -13,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/clock_offsets.h"
+#include "bench/picture_bytes.h"
 #include "bench/process_usage.h"
 #include "bench/reaction_driver.h"
 #include "bench/stats.h"
@@ -33,6 +37,14 @@ std::optional<double> lastPreciseMs(const std::string& log) {
   return std::strtod(last.c_str() + comma + 1, nullptr);
 }
 
+std::string phases(const ReactionRun& run) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "the stimulus came %.3f ms and the key %.3f ms into their hundredths, path %.3f ms",
+                run.stimulusPhaseMs, run.keyPhaseMs, run.shiftToStimulusUs / 1000.0);
+  return text;
+}
+
 void measureAccuracy(const std::string& binary, int runs, const std::string& levels,
                      const std::string& log) {
   std::printf(
@@ -51,6 +63,9 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
   for (int level = 1; level <= 3; ++level) {
     if (levels.find(static_cast<char>('0' + level)) == std::string::npos) continue;
     std::vector<double> error, unexplained, roundTrip, readBytes, writes, writtenBytes, logError;
+    std::vector<double> blankBytes, stimulusBytes, reportBytes;
+    int off = 0;
+    int explained = 0;
     double signedError = 0;
     double signedLogError = 0;
     int lost = 0;
@@ -70,13 +85,22 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
       }
       error.push_back(std::fabs(run->reportedMs - run->harnessMs));
       signedError += run->reportedMs - run->harnessMs;
-      unexplained.push_back(std::fabs(run->reportedMs - run->perfectMs));
-      if (run->reportedMs != run->perfectMs) {
-        std::printf(
-            "  run %d: reported %.0f ms, a perfect program %.0f ms; the stimulus came "
-            "%.3f ms and the key %.3f ms into their hundredths\n",
-            i, run->reportedMs, run->perfectMs, run->stimulusPhaseMs, run->keyPhaseMs);
+      double offset = std::fabs(run->reportedMs - run->perfectMs);
+      if (offset != 0) {
+        ++off;
+        const std::optional<std::string> reason = explainedOffset(*run);
+        std::printf("  run %d: reported %.0f ms, a perfect program %.0f ms: %s%s\n", i,
+                    run->reportedMs, run->perfectMs, reason ? "explained, " : "UNEXPLAINED; ",
+                    reason ? reason->c_str() : phases(*run).c_str());
+        if (reason) {
+          ++explained;
+          offset = 0;
+        }
       }
+      unexplained.push_back(offset);
+      blankBytes.push_back(static_cast<double>(run->blankScreenBytes));
+      stimulusBytes.push_back(static_cast<double>(run->stimulusPtyBytes));
+      reportBytes.push_back(static_cast<double>(run->reportBytes));
       roundTrip.push_back(run->shiftToStimulusUs);
       readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
       writes.push_back(static_cast<double>(run->stimulusWrites));
@@ -86,11 +110,18 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
     std::printf("  signed mean error (reported - harness)      %8.3f ms\n",
                 error.empty() ? 0.0 : signedError / error.size());
     printSummary("|reported - harness|", summarize(error), "ms");
-    printSummary("|reported - perfect program| (unexplained)", summarize(unexplained), "ms");
+    std::printf(
+        "  runs off a perfect program: %d of %zu, %d of them explained by a hundredth "
+        "boundary inside the path, %d unexplained\n",
+        off, error.size(), explained, off - explained);
+    printSummary("|reported - perfect|, unexplained runs only", summarize(unexplained), "ms");
     printSummary("Shift press out -> stimulus in", summarize(roundTrip), "us");
     printSummary("bytes in the read holding the stimulus", summarize(readBytes), "B");
     printSummary("writes of the stimulus", summarize(writes), "");
     printSummary("bytes written for the stimulus", summarize(writtenBytes), "B");
+    printSummary("pty bytes: blank screen after Enter", summarize(blankBytes), "B");
+    printSummary("pty bytes: stimulus", summarize(stimulusBytes), "B");
+    printSummary("pty bytes: report", summarize(reportBytes), "B");
     if (!log.empty()) {
       std::printf("  log's precise - harness, signed mean        %8.3f ms\n",
                   logError.empty() ? 0.0 : signedLogError / logError.size());
@@ -108,41 +139,41 @@ void measureScreenWrites(const std::string& binary) {
               help.calls, help.bytes);
 }
 
-std::vector<double> echoTimes(ReactionDriver& driver, int count) {
-  std::vector<double> times;
-  for (int i = 0; i < count; ++i) {
-    if (i % 50 == 49) driver.clearInput();
-    times.push_back(driver.echoRoundTripUs('x'));
-    std::this_thread::sleep_for(2ms);
-  }
-  return times;
-}
-
-std::vector<double> catEchoTimes(int count) {
-  PtyProcess cat({"/bin/sh", "-c", "stty raw -echo; echo ready; exec cat"}, false);
-  cat.waitFor("ready", 0, Clock::now() + 2s);
-  std::vector<double> times;
-  for (int i = 0; i < count; ++i) {
-    const std::size_t from = cat.output().size();
-    const Clock::time_point sent = cat.send("x");
-    const std::size_t at = cat.waitFor("x", from, Clock::now() + 2s);
-    times.push_back(
-        std::chrono::duration<double, std::micro>(cat.arrivalOf(at - 1) - sent).count());
-    std::this_thread::sleep_for(2ms);
-  }
-  return times;
-}
-
-void measureLatency(const std::string& binary) {
-  std::printf("Added latency (round trips through the pseudo-terminal, 300 each):\n");
+// Each trial types one key at the program's menu and one into the reference, a raw-mode reader
+// that echoes what it reads, the first of the two alternating, so that both see the same load.
+void measureLatency(const std::string& binary, const std::string& echoReference) {
+  constexpr int trials = 300;
+  std::printf("Added latency (key -> echo, %d trials side by side with a raw-mode echo):\n",
+              trials);
   ReactionDriver driver(binary);
   if (!driver.reachMenu()) return;
-  const Summary program = summarize(echoTimes(driver, 300));
-  const Summary floor = summarize(catEchoTimes(300));
-  printSummary("key -> line editor echo", program, "us");
-  printSummary("key -> raw-mode cat echo (the floor)", floor, "us");
-  std::printf("  ratio of medians to the floor                %8.2f\n",
-              program.median / floor.median);
+  PtyProcess reference({echoReference}, false);
+  if (reference.waitFor("ready", 0, Clock::now() + 2s) == std::string::npos) return;
+  const auto referenceEcho = [&] {
+    const std::size_t from = reference.output().size();
+    const Clock::time_point sent = reference.send("x");
+    const std::size_t at = reference.waitFor("x", from, Clock::now() + 2s);
+    return std::chrono::duration<double, std::micro>(reference.arrivalOf(at - 1) - sent).count();
+  };
+  std::vector<double> program, floor, differences;
+  for (int i = 0; i < trials; ++i) {
+    if (i % 50 == 49) driver.clearInput();
+    const bool programFirst = i % 2 == 0;
+    if (programFirst) program.push_back(driver.echoRoundTripUs('x'));
+    std::this_thread::sleep_for(1ms);
+    floor.push_back(referenceEcho());
+    std::this_thread::sleep_for(1ms);
+    if (!programFirst) program.push_back(driver.echoRoundTripUs('x'));
+    differences.push_back(program.back() - floor.back());
+    std::this_thread::sleep_for(1ms);
+  }
+  const Summary programFigures = summarize(program);
+  const Summary floorFigures = summarize(floor);
+  printSummary("key -> line editor echo", programFigures, "us");
+  printSummary("key -> raw-mode echo (the reference)", floorFigures, "us");
+  printSummary("program - reference, trial by trial", summarize(differences), "us");
+  std::printf("  ratio of medians to the reference             %8.2f\n",
+              programFigures.median / floorFigures.median);
 }
 
 double cpuPercentOver(pid_t pid, std::chrono::milliseconds span, PtyProcess& process) {
@@ -198,21 +229,29 @@ void measureCostAtRest(const std::string& binary) {
 
 int main(int argc, char** argv) {
   std::string binary = "build/reaction-test";
+  std::string echoReference = "build/bench/echo_reference";
   int runs = 50;
   std::string levels = "123";
   std::string log;
+  std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
+    if (std::strcmp(argv[i], "--echo-reference") == 0) echoReference = argv[i + 1];
     if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
     if (std::strcmp(argv[i], "--log") == 0) log = argv[i + 1];
+    if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
   }
-  // The costs at rest, the echo and the screen's writes do not depend on the log: measured
-  // once, without it.
+  // The costs at rest, the echo and the pictures do not depend on the log: measured once,
+  // without it.
+  const auto wanted = [&](const char* part) { return only.empty() || only == part; };
   if (log.empty()) {
-    rt::bench::measureCostAtRest(binary);
-    rt::bench::measureLatency(binary);
-    rt::bench::measureScreenWrites(binary);
+    if (wanted("rest")) rt::bench::measureCostAtRest(binary);
+    if (wanted("latency")) rt::bench::measureLatency(binary, echoReference);
+    if (wanted("pictures")) {
+      rt::bench::measureScreenWrites(binary);
+      rt::bench::measurePictureBytes(binary);
+    }
   }
-  rt::bench::measureAccuracy(binary, runs, levels, log);
+  if (wanted("accuracy")) rt::bench::measureAccuracy(binary, runs, levels, log);
 }
