@@ -85,7 +85,7 @@ long peakKiB(const std::vector<Trial>& trials) {
 int main(int argc, char** argv) {
   std::string binary = "build/reaction-test";
   std::string reference = "build/bench/summary_reference";
-  std::string fixture = "build/bench/summary-fixture.csv";
+  std::string fixture = "build/bench/summary-log.csv";
   long lines = 1'000'000;
   int trials = 7;
   for (int i = 1; i + 1 < argc; i += 2) {
