@@ -213,14 +213,13 @@ void measureCostAtRest(const std::string& binary) {
   if (!driver.reachMenu(0)) return;
   std::printf("  CPU over 10 s at the menu prompt              %8.3f %% of one core\n",
               cpuPercentOver(pid, 10s, process));
-  // Level 1's wait for the key on its own: the square is up, no key comes for 3 s.
-  const std::size_t from = process.output().size();
-  process.send("1\r");
-  process.drainUntil(Clock::now() + 20ms);
-  process.send(shiftPress);
-  if (process.waitFor("\xe2\x96\x88", from, Clock::now() + 12s) == std::string::npos) return;
-  std::printf("  CPU over 3 s of Level 1's wait for the key    %8.3f %% of one core\n",
-              cpuPercentOver(pid, 3s, process));
+  // Each level's wait for the key on its own: the stimulus is up, no key comes for 3 s.
+  for (int level = 1; level <= 3; ++level) {
+    const std::optional<ReactionRun> run = driver.runLevel(level, 3000);
+    if (!run) return;
+    std::printf("  CPU over 3 s of Level %d's wait for the key    %8.3f %% of one core\n", level,
+                run->waitCpuPercent);
+  }
   std::printf("  peak resident memory                          %8ld KiB\n", peakResidentKiB(pid));
 }
 

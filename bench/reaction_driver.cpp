@@ -107,7 +107,11 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   run.shiftToStimulusUs = std::chrono::duration<double, std::micro>(seen - shiftSent).count();
   run.stimulusReadBytes = process_.readSizeAt(stimulusAt);
   const std::string answer = answerFor(level, start);
+  const double cpuBefore = cpuSeconds(process_.pid());
+  const Clock::time_point waitFrom = Clock::now();
   std::this_thread::sleep_until(seen + std::chrono::duration<double, std::milli>(delayMs));
+  run.waitCpuPercent = (cpuSeconds(process_.pid()) - cpuBefore) /
+                       std::chrono::duration<double>(Clock::now() - waitFrom).count() * 100.0;
   run.stimulusPtyBytes = process_.output().size() - beforeShift;
   const std::size_t beforeKey = process_.output().size();
   const Clock::time_point keySent = process_.send(answer);

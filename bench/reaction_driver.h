@@ -25,6 +25,8 @@ struct ReactionRun {
   std::size_t blankScreenBytes = 0;
   std::size_t stimulusPtyBytes = 0;
   std::size_t reportBytes = 0;
+  // The program's CPU time while it waited for the key, in % of one core.
+  double waitCpuPercent = 0;
   // Moments on the real-time clock: the stimulus arrived, the key left.
   timespec stimulusWall{};
   timespec keyWall{};
