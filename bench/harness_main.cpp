@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/clock_offsets.h"
+#include "bench/level_accuracy.h"
 #include "bench/picture_bytes.h"
 #include "bench/process_usage.h"
 #include "bench/reaction_driver.h"
@@ -37,14 +37,6 @@ std::optional<double> lastPreciseMs(const std::string& log) {
   return std::strtod(last.c_str() + comma + 1, nullptr);
 }
 
-std::string phases(const ReactionRun& run) {
-  char text[160];
-  std::snprintf(text, sizeof text,
-                "the stimulus came %.3f ms and the key %.3f ms into their hundredths, path %.3f ms",
-                run.stimulusPhaseMs, run.keyPhaseMs, run.shiftToStimulusUs / 1000.0);
-  return text;
-}
-
 void measureAccuracy(const std::string& binary, int runs, const std::string& levels,
                      const std::string& log) {
   std::printf(
@@ -62,12 +54,7 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
   std::uniform_real_distribution<double> delays(150.0, 900.0);
   for (int level = 1; level <= 3; ++level) {
     if (levels.find(static_cast<char>('0' + level)) == std::string::npos) continue;
-    std::vector<double> error, unexplained, roundTrip, readBytes, writes, writtenBytes, logError;
-    std::vector<double> blankBytes, stimulusBytes, reportBytes;
-    int off = 0;
-    int explained = 0;
-    double signedError = 0;
-    double signedLogError = 0;
+    LevelAccuracy accuracy;
     int lost = 0;
     std::printf(" Level %d\n", level);
     for (int i = 0; i < runs; ++i) {
@@ -77,56 +64,10 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
         if (!driver.reachMenu()) break;
         continue;
       }
-      if (!log.empty()) {
-        if (const std::optional<double> precise = lastPreciseMs(log)) {
-          logError.push_back(std::fabs(*precise - run->harnessMs));
-          signedLogError += *precise - run->harnessMs;
-        }
-      }
-      error.push_back(std::fabs(run->reportedMs - run->harnessMs));
-      signedError += run->reportedMs - run->harnessMs;
-      double offset = std::fabs(run->reportedMs - run->perfectMs);
-      if (offset != 0) {
-        ++off;
-        const std::optional<std::string> reason = explainedOffset(*run);
-        std::printf("  run %d: reported %.0f ms, a perfect program %.0f ms: %s%s\n", i,
-                    run->reportedMs, run->perfectMs, reason ? "explained, " : "UNEXPLAINED; ",
-                    reason ? reason->c_str() : phases(*run).c_str());
-        if (reason) {
-          ++explained;
-          offset = 0;
-        }
-      }
-      unexplained.push_back(offset);
-      blankBytes.push_back(static_cast<double>(run->blankScreenBytes));
-      stimulusBytes.push_back(static_cast<double>(run->stimulusPtyBytes));
-      reportBytes.push_back(static_cast<double>(run->reportBytes));
-      roundTrip.push_back(run->shiftToStimulusUs);
-      readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
-      writes.push_back(static_cast<double>(run->stimulusWrites));
-      writtenBytes.push_back(static_cast<double>(run->stimulusBytes));
+      accuracy.add(i, *run, log.empty() ? std::nullopt : lastPreciseMs(log));
     }
     if (lost > 0) std::printf("  %d runs gave no report\n", lost);
-    std::printf("  signed mean error (reported - harness)      %8.3f ms\n",
-                error.empty() ? 0.0 : signedError / error.size());
-    printSummary("|reported - harness|", summarize(error), "ms");
-    std::printf(
-        "  runs off a perfect program: %d of %zu, %d of them explained by a hundredth "
-        "boundary inside the path, %d unexplained\n",
-        off, error.size(), explained, off - explained);
-    printSummary("|reported - perfect|, unexplained runs only", summarize(unexplained), "ms");
-    printSummary("Shift press out -> stimulus in", summarize(roundTrip), "us");
-    printSummary("bytes in the read holding the stimulus", summarize(readBytes), "B");
-    printSummary("writes of the stimulus", summarize(writes), "");
-    printSummary("bytes written for the stimulus", summarize(writtenBytes), "B");
-    printSummary("pty bytes: blank screen after Enter", summarize(blankBytes), "B");
-    printSummary("pty bytes: stimulus", summarize(stimulusBytes), "B");
-    printSummary("pty bytes: report", summarize(reportBytes), "B");
-    if (!log.empty()) {
-      std::printf("  log's precise - harness, signed mean        %8.3f ms\n",
-                  logError.empty() ? 0.0 : signedLogError / logError.size());
-      printSummary("|log's precise - harness|", summarize(logError), "ms");
-    }
+    accuracy.print();
   }
 }
 
