@@ -95,7 +95,8 @@ bench: deps
 	cmake --build $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/reaction_benchmarks
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
-	  --echo-reference $(BUILD_DIR)/bench/echo_reference
+	  --echo-reference $(BUILD_DIR)/bench/echo_reference \
+	  --hello-reference $(BUILD_DIR)/bench/hello_reference
 	rm -f $(BUILD_DIR)/bench/levels-log.csv
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
 	  --log $(BUILD_DIR)/bench/levels-log.csv

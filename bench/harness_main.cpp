@@ -1,8 +1,9 @@
 // Drives the real program in a pseudo-terminal and prints how honestly and how fast it
 // measures: the error of reported reactions, the latency it adds beside a reference that echoes
-// a key, the bytes of its pictures, its cost at rest.
-//   reaction_harness [--runs N] [--binary PATH] [--echo-reference PATH] [--levels 123]
-//                    [--log FILE] [--only rest|latency|pictures|accuracy]
+// a key, the bytes of its pictures, its start beside a C++ "hello" and its cost at rest.
+//   reaction_harness [--runs N] [--binary PATH] [--echo-reference PATH]
+//                    [--hello-reference PATH] [--levels 123] [--log FILE]
+//                    [--only rest|latency|pictures|accuracy]
 // With --log the program runs with its log, only the accuracy of the levels is measured, and the
 // log's precise times are compared with the harness's own measurement of each run.
 #include <cmath>
@@ -123,29 +124,52 @@ double cpuPercentOver(pid_t pid, std::chrono::milliseconds span, PtyProcess& pro
   return (cpuSeconds(pid) - before) / (span.count() / 1000.0) * 100.0;
 }
 
-void measureStartUp(const std::string& binary) {
-  // The first pause ends at a Shift press; pressing every 2 ms finds its start.
-  const Clock::time_point started = Clock::now();
-  PtyProcess process({binary}, true);
-  if (process.waitFor("\x1b", 0, Clock::now() + 5s) == std::string::npos) return;
-  const Clock::time_point firstBytes = process.arrivalOf(0);
-  std::size_t screen = std::string::npos;
-  for (int i = 0; i < 1000 && screen == std::string::npos; ++i) {
-    process.send(shiftPress);
-    screen = process.waitFor("\x1b[?1049h", 0, Clock::now() + 2ms);
-  }
-  std::printf("  start -> first bytes (the keyboard query)     %8.3f ms\n",
-              std::chrono::duration<double, std::milli>(firstBytes - started).count());
-  if (screen != std::string::npos) {
-    std::printf(
-        "  start -> first screen, first pause cut short  %8.3f ms\n",
-        std::chrono::duration<double, std::milli>(process.arrivalOf(screen - 1) - started).count());
-  }
+double millisecondsSince(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-void measureCostAtRest(const std::string& binary) {
+// Each trial starts the program and then the reference, a C++ "hello", or the other way round.
+void measureStartUp(const std::string& binary, const std::string& helloReference) {
+  constexpr int trials = 20;
+  std::vector<double> firstBytes, firstScreen, hello;
+  const auto startProgram = [&] {
+    const Clock::time_point started = Clock::now();
+    PtyProcess process({binary}, true);
+    if (process.waitFor("\x1b", 0, Clock::now() + 5s) == std::string::npos) return;
+    firstBytes.push_back(millisecondsSince(started, process.arrivalOf(0)));
+    // The first pause ends at a Shift press; pressing every 2 ms finds its start.
+    for (int i = 0; i < 1000; ++i) {
+      process.send(shiftPress);
+      const std::size_t screen = process.waitFor("\x1b[?1049h", 0, Clock::now() + 2ms);
+      if (screen != std::string::npos) {
+        firstScreen.push_back(millisecondsSince(started, process.arrivalOf(screen - 1)));
+        return;
+      }
+    }
+  };
+  const auto startHello = [&] {
+    const Clock::time_point started = Clock::now();
+    PtyProcess process({helloReference}, false);
+    if (process.waitFor("hello", 0, Clock::now() + 5s) == std::string::npos) return;
+    hello.push_back(millisecondsSince(started, process.arrivalOf(0)));
+  };
+  for (int trial = 0; trial < trials; ++trial) {
+    if (trial % 2 == 0) startProgram();
+    startHello();
+    if (trial % 2 == 1) startProgram();
+  }
+  const Summary program = summarize(firstBytes);
+  const Summary reference = summarize(hello);
+  printSummary("start -> first bytes (the keyboard query)", program, "ms");
+  printSummary("start -> a C++ hello's bytes (the reference)", reference, "ms");
+  printSummary("start -> first screen, first pause cut short", summarize(firstScreen), "ms");
+  std::printf("  first bytes: median %.3f ms after the reference's, ratio %.2f\n",
+              program.median - reference.median, program.median / reference.median);
+}
+
+void measureCostAtRest(const std::string& binary, const std::string& helloReference) {
   std::printf("Cost at rest:\n");
-  measureStartUp(binary);
+  measureStartUp(binary, helloReference);
   ReactionDriver driver(binary);
   PtyProcess& process = driver.process();
   const pid_t pid = process.pid();
@@ -170,6 +194,7 @@ void measureCostAtRest(const std::string& binary) {
 int main(int argc, char** argv) {
   std::string binary = "build/reaction-test";
   std::string echoReference = "build/bench/echo_reference";
+  std::string helloReference = "build/bench/hello_reference";
   int runs = 50;
   std::string levels = "123";
   std::string log;
@@ -178,6 +203,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
     if (std::strcmp(argv[i], "--echo-reference") == 0) echoReference = argv[i + 1];
+    if (std::strcmp(argv[i], "--hello-reference") == 0) helloReference = argv[i + 1];
     if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
     if (std::strcmp(argv[i], "--log") == 0) log = argv[i + 1];
     if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
@@ -186,7 +212,7 @@ int main(int argc, char** argv) {
   // without it.
   const auto wanted = [&](const char* part) { return only.empty() || only == part; };
   if (log.empty()) {
-    if (wanted("rest")) rt::bench::measureCostAtRest(binary);
+    if (wanted("rest")) rt::bench::measureCostAtRest(binary, helloReference);
     if (wanted("latency")) rt::bench::measureLatency(binary, echoReference);
     if (wanted("pictures")) {
       rt::bench::measureScreenWrites(binary);
