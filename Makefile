@@ -94,10 +94,14 @@ bench: deps
 	$(call configure,$(BUILD_DIR)) -DREACTION_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/reaction_benchmarks
-	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50
-	rm -f $(BUILD_DIR)/bench/level1-log.csv
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
-	  --levels 1 --log $(BUILD_DIR)/bench/level1-log.csv
+	  --echo-reference $(BUILD_DIR)/bench/echo_reference \
+	  --hello-reference $(BUILD_DIR)/bench/hello_reference
+	rm -f $(BUILD_DIR)/bench/levels-log.csv
+	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
+	  --log $(BUILD_DIR)/bench/levels-log.csv
+	./$(BUILD_DIR)/bench/reaction_summary_bench --binary $(BUILD_DIR)/reaction-test \
+	  --reference $(BUILD_DIR)/bench/summary_reference --fixture $(BUILD_DIR)/bench/summary-log.csv
 
 # The build and the staged install run as the owner of the tree, so that `sudo make install`
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.

@@ -26,6 +26,21 @@ inline double perfectReportMs(const timespec& stimulus, const timespec& response
   return std::nearbyint(difference * 1000.0);
 }
 
+// The step in which a reading at that moment moves, held in single precision: 1/128 s after
+// 18:12:16, 1/256 s from 09:06:08, finer before. In seconds.
+inline double readingStep(const timespec& wall) {
+  const float reading = clockReading(wall);
+  return static_cast<double>(std::nextafter(reading, 1e6f)) - static_cast<double>(reading);
+}
+
+inline timespec shiftedBy(timespec wall, double milliseconds) {
+  const long long nanoseconds =
+      wall.tv_sec * 1'000'000'000LL + wall.tv_nsec + std::llround(milliseconds * 1e6);
+  wall.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+  wall.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+  return wall;
+}
+
 inline double secondsBetween(const timespec& a, const timespec& b) {
   return static_cast<double>(b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9;
 }

@@ -1,6 +1,9 @@
 // Drives the real program in a pseudo-terminal and prints how honestly and how fast it
-// measures: the error of reported reactions, the latency it adds, its cost at rest.
-//   reaction_harness [--runs N] [--binary PATH] [--levels 123] [--log FILE]
+// measures: the error of reported reactions, the latency it adds beside a reference that echoes
+// a key, the bytes of its pictures, its start beside a C++ "hello" and its cost at rest.
+//   reaction_harness [--runs N] [--binary PATH] [--echo-reference PATH]
+//                    [--hello-reference PATH] [--levels 123] [--log FILE]
+//                    [--only rest|latency|pictures|accuracy]
 // With --log the program runs with its log, only the accuracy of the levels is measured, and the
 // log's precise times are compared with the harness's own measurement of each run.
 #include <cmath>
@@ -13,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/level_accuracy.h"
+#include "bench/picture_bytes.h"
 #include "bench/process_usage.h"
 #include "bench/reaction_driver.h"
 #include "bench/stats.h"
@@ -50,9 +55,7 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
   std::uniform_real_distribution<double> delays(150.0, 900.0);
   for (int level = 1; level <= 3; ++level) {
     if (levels.find(static_cast<char>('0' + level)) == std::string::npos) continue;
-    std::vector<double> error, unexplained, roundTrip, readBytes, writes, writtenBytes, logError;
-    double signedError = 0;
-    double signedLogError = 0;
+    LevelAccuracy accuracy;
     int lost = 0;
     std::printf(" Level %d\n", level);
     for (int i = 0; i < runs; ++i) {
@@ -62,40 +65,10 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
         if (!driver.reachMenu()) break;
         continue;
       }
-      if (!log.empty()) {
-        if (const std::optional<double> precise = lastPreciseMs(log)) {
-          logError.push_back(std::fabs(*precise - run->harnessMs));
-          signedLogError += *precise - run->harnessMs;
-        }
-      }
-      error.push_back(std::fabs(run->reportedMs - run->harnessMs));
-      signedError += run->reportedMs - run->harnessMs;
-      unexplained.push_back(std::fabs(run->reportedMs - run->perfectMs));
-      if (run->reportedMs != run->perfectMs) {
-        std::printf(
-            "  run %d: reported %.0f ms, a perfect program %.0f ms; the stimulus came "
-            "%.3f ms and the key %.3f ms into their hundredths\n",
-            i, run->reportedMs, run->perfectMs, run->stimulusPhaseMs, run->keyPhaseMs);
-      }
-      roundTrip.push_back(run->shiftToStimulusUs);
-      readBytes.push_back(static_cast<double>(run->stimulusReadBytes));
-      writes.push_back(static_cast<double>(run->stimulusWrites));
-      writtenBytes.push_back(static_cast<double>(run->stimulusBytes));
+      accuracy.add(i, *run, log.empty() ? std::nullopt : lastPreciseMs(log));
     }
     if (lost > 0) std::printf("  %d runs gave no report\n", lost);
-    std::printf("  signed mean error (reported - harness)      %8.3f ms\n",
-                error.empty() ? 0.0 : signedError / error.size());
-    printSummary("|reported - harness|", summarize(error), "ms");
-    printSummary("|reported - perfect program| (unexplained)", summarize(unexplained), "ms");
-    printSummary("Shift press out -> stimulus in", summarize(roundTrip), "us");
-    printSummary("bytes in the read holding the stimulus", summarize(readBytes), "B");
-    printSummary("writes of the stimulus", summarize(writes), "");
-    printSummary("bytes written for the stimulus", summarize(writtenBytes), "B");
-    if (!log.empty()) {
-      std::printf("  log's precise - harness, signed mean        %8.3f ms\n",
-                  logError.empty() ? 0.0 : signedLogError / logError.size());
-      printSummary("|log's precise - harness|", summarize(logError), "ms");
-    }
+    accuracy.print();
   }
 }
 
@@ -108,41 +81,41 @@ void measureScreenWrites(const std::string& binary) {
               help.calls, help.bytes);
 }
 
-std::vector<double> echoTimes(ReactionDriver& driver, int count) {
-  std::vector<double> times;
-  for (int i = 0; i < count; ++i) {
-    if (i % 50 == 49) driver.clearInput();
-    times.push_back(driver.echoRoundTripUs('x'));
-    std::this_thread::sleep_for(2ms);
-  }
-  return times;
-}
-
-std::vector<double> catEchoTimes(int count) {
-  PtyProcess cat({"/bin/sh", "-c", "stty raw -echo; echo ready; exec cat"}, false);
-  cat.waitFor("ready", 0, Clock::now() + 2s);
-  std::vector<double> times;
-  for (int i = 0; i < count; ++i) {
-    const std::size_t from = cat.output().size();
-    const Clock::time_point sent = cat.send("x");
-    const std::size_t at = cat.waitFor("x", from, Clock::now() + 2s);
-    times.push_back(
-        std::chrono::duration<double, std::micro>(cat.arrivalOf(at - 1) - sent).count());
-    std::this_thread::sleep_for(2ms);
-  }
-  return times;
-}
-
-void measureLatency(const std::string& binary) {
-  std::printf("Added latency (round trips through the pseudo-terminal, 300 each):\n");
+// Each trial types one key at the program's menu and one into the reference, a raw-mode reader
+// that echoes what it reads, the first of the two alternating, so that both see the same load.
+void measureLatency(const std::string& binary, const std::string& echoReference) {
+  constexpr int trials = 300;
+  std::printf("Added latency (key -> echo, %d trials side by side with a raw-mode echo):\n",
+              trials);
   ReactionDriver driver(binary);
   if (!driver.reachMenu()) return;
-  const Summary program = summarize(echoTimes(driver, 300));
-  const Summary floor = summarize(catEchoTimes(300));
-  printSummary("key -> line editor echo", program, "us");
-  printSummary("key -> raw-mode cat echo (the floor)", floor, "us");
-  std::printf("  ratio of medians to the floor                %8.2f\n",
-              program.median / floor.median);
+  PtyProcess reference({echoReference}, false);
+  if (reference.waitFor("ready", 0, Clock::now() + 2s) == std::string::npos) return;
+  const auto referenceEcho = [&] {
+    const std::size_t from = reference.output().size();
+    const Clock::time_point sent = reference.send("x");
+    const std::size_t at = reference.waitFor("x", from, Clock::now() + 2s);
+    return std::chrono::duration<double, std::micro>(reference.arrivalOf(at - 1) - sent).count();
+  };
+  std::vector<double> program, floor, differences;
+  for (int i = 0; i < trials; ++i) {
+    if (i % 50 == 49) driver.clearInput();
+    const bool programFirst = i % 2 == 0;
+    if (programFirst) program.push_back(driver.echoRoundTripUs('x'));
+    std::this_thread::sleep_for(1ms);
+    floor.push_back(referenceEcho());
+    std::this_thread::sleep_for(1ms);
+    if (!programFirst) program.push_back(driver.echoRoundTripUs('x'));
+    differences.push_back(program.back() - floor.back());
+    std::this_thread::sleep_for(1ms);
+  }
+  const Summary programFigures = summarize(program);
+  const Summary floorFigures = summarize(floor);
+  printSummary("key -> line editor echo", programFigures, "us");
+  printSummary("key -> raw-mode echo (the reference)", floorFigures, "us");
+  printSummary("program - reference, trial by trial", summarize(differences), "us");
+  std::printf("  ratio of medians to the reference             %8.2f\n",
+              programFigures.median / floorFigures.median);
 }
 
 double cpuPercentOver(pid_t pid, std::chrono::milliseconds span, PtyProcess& process) {
@@ -151,29 +124,52 @@ double cpuPercentOver(pid_t pid, std::chrono::milliseconds span, PtyProcess& pro
   return (cpuSeconds(pid) - before) / (span.count() / 1000.0) * 100.0;
 }
 
-void measureStartUp(const std::string& binary) {
-  // The first pause ends at a Shift press; pressing every 2 ms finds its start.
-  const Clock::time_point started = Clock::now();
-  PtyProcess process({binary}, true);
-  if (process.waitFor("\x1b", 0, Clock::now() + 5s) == std::string::npos) return;
-  const Clock::time_point firstBytes = process.arrivalOf(0);
-  std::size_t screen = std::string::npos;
-  for (int i = 0; i < 1000 && screen == std::string::npos; ++i) {
-    process.send(shiftPress);
-    screen = process.waitFor("\x1b[?1049h", 0, Clock::now() + 2ms);
-  }
-  std::printf("  start -> first bytes (the keyboard query)     %8.3f ms\n",
-              std::chrono::duration<double, std::milli>(firstBytes - started).count());
-  if (screen != std::string::npos) {
-    std::printf(
-        "  start -> first screen, first pause cut short  %8.3f ms\n",
-        std::chrono::duration<double, std::milli>(process.arrivalOf(screen - 1) - started).count());
-  }
+double millisecondsSince(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-void measureCostAtRest(const std::string& binary) {
+// Each trial starts the program and then the reference, a C++ "hello", or the other way round.
+void measureStartUp(const std::string& binary, const std::string& helloReference) {
+  constexpr int trials = 20;
+  std::vector<double> firstBytes, firstScreen, hello;
+  const auto startProgram = [&] {
+    const Clock::time_point started = Clock::now();
+    PtyProcess process({binary}, true);
+    if (process.waitFor("\x1b", 0, Clock::now() + 5s) == std::string::npos) return;
+    firstBytes.push_back(millisecondsSince(started, process.arrivalOf(0)));
+    // The first pause ends at a Shift press; pressing every 2 ms finds its start.
+    for (int i = 0; i < 1000; ++i) {
+      process.send(shiftPress);
+      const std::size_t screen = process.waitFor("\x1b[?1049h", 0, Clock::now() + 2ms);
+      if (screen != std::string::npos) {
+        firstScreen.push_back(millisecondsSince(started, process.arrivalOf(screen - 1)));
+        return;
+      }
+    }
+  };
+  const auto startHello = [&] {
+    const Clock::time_point started = Clock::now();
+    PtyProcess process({helloReference}, false);
+    if (process.waitFor("hello", 0, Clock::now() + 5s) == std::string::npos) return;
+    hello.push_back(millisecondsSince(started, process.arrivalOf(0)));
+  };
+  for (int trial = 0; trial < trials; ++trial) {
+    if (trial % 2 == 0) startProgram();
+    startHello();
+    if (trial % 2 == 1) startProgram();
+  }
+  const Summary program = summarize(firstBytes);
+  const Summary reference = summarize(hello);
+  printSummary("start -> first bytes (the keyboard query)", program, "ms");
+  printSummary("start -> a C++ hello's bytes (the reference)", reference, "ms");
+  printSummary("start -> first screen, first pause cut short", summarize(firstScreen), "ms");
+  std::printf("  first bytes: median %.3f ms after the reference's, ratio %.2f\n",
+              program.median - reference.median, program.median / reference.median);
+}
+
+void measureCostAtRest(const std::string& binary, const std::string& helloReference) {
   std::printf("Cost at rest:\n");
-  measureStartUp(binary);
+  measureStartUp(binary, helloReference);
   ReactionDriver driver(binary);
   PtyProcess& process = driver.process();
   const pid_t pid = process.pid();
@@ -182,14 +178,13 @@ void measureCostAtRest(const std::string& binary) {
   if (!driver.reachMenu(0)) return;
   std::printf("  CPU over 10 s at the menu prompt              %8.3f %% of one core\n",
               cpuPercentOver(pid, 10s, process));
-  // Level 1's wait for the key on its own: the square is up, no key comes for 3 s.
-  const std::size_t from = process.output().size();
-  process.send("1\r");
-  process.drainUntil(Clock::now() + 20ms);
-  process.send(shiftPress);
-  if (process.waitFor("\xe2\x96\x88", from, Clock::now() + 12s) == std::string::npos) return;
-  std::printf("  CPU over 3 s of Level 1's wait for the key    %8.3f %% of one core\n",
-              cpuPercentOver(pid, 3s, process));
+  // Each level's wait for the key on its own: the stimulus is up, no key comes for 3 s.
+  for (int level = 1; level <= 3; ++level) {
+    const std::optional<ReactionRun> run = driver.runLevel(level, 3000);
+    if (!run) return;
+    std::printf("  CPU over 3 s of Level %d's wait for the key    %8.3f %% of one core\n", level,
+                run->waitCpuPercent);
+  }
   std::printf("  peak resident memory                          %8ld KiB\n", peakResidentKiB(pid));
 }
 
@@ -198,21 +193,31 @@ void measureCostAtRest(const std::string& binary) {
 
 int main(int argc, char** argv) {
   std::string binary = "build/reaction-test";
+  std::string echoReference = "build/bench/echo_reference";
+  std::string helloReference = "build/bench/hello_reference";
   int runs = 50;
   std::string levels = "123";
   std::string log;
+  std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
+    if (std::strcmp(argv[i], "--echo-reference") == 0) echoReference = argv[i + 1];
+    if (std::strcmp(argv[i], "--hello-reference") == 0) helloReference = argv[i + 1];
     if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
     if (std::strcmp(argv[i], "--log") == 0) log = argv[i + 1];
+    if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
   }
-  // The costs at rest, the echo and the screen's writes do not depend on the log: measured
-  // once, without it.
+  // The costs at rest, the echo and the pictures do not depend on the log: measured once,
+  // without it.
+  const auto wanted = [&](const char* part) { return only.empty() || only == part; };
   if (log.empty()) {
-    rt::bench::measureCostAtRest(binary);
-    rt::bench::measureLatency(binary);
-    rt::bench::measureScreenWrites(binary);
+    if (wanted("rest")) rt::bench::measureCostAtRest(binary, helloReference);
+    if (wanted("latency")) rt::bench::measureLatency(binary, echoReference);
+    if (wanted("pictures")) {
+      rt::bench::measureScreenWrites(binary);
+      rt::bench::measurePictureBytes(binary);
+    }
   }
-  rt::bench::measureAccuracy(binary, runs, levels, log);
+  if (wanted("accuracy")) rt::bench::measureAccuracy(binary, runs, levels, log);
 }

@@ -1,8 +1,9 @@
 // The costs on the paths that matter: the number text of a report, decoding a key, and the
-// bytes sent for a full picture and for a two-cell stimulus.
+// bytes sent for a full picture and for the stimulus of each level.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "key_decoder.h"
@@ -57,11 +58,11 @@ void paintFullRedraw(benchmark::State& state) {
 }
 BENCHMARK(paintFullRedraw);
 
-void paintStimulus(benchmark::State& state) {
+// A stimulus painted on the blank screen of its level, timed alone: the cells of its picture.
+void paintOnBlank(benchmark::State& state, const std::vector<std::pair<int, rt::Cell>>& cells) {
   rt::CellGrid blank;
-  rt::CellGrid square = blank;
-  square.at(12, 40) = rt::Cell{219, 9};
-  square.at(12, 41) = rt::Cell{219, 9};
+  rt::CellGrid stimulus = blank;
+  for (const auto& [column, cell] : cells) stimulus.at(12, column) = cell;
   rt::ScreenPainter painter;
   std::string out;
   for (auto _ : state) {
@@ -69,11 +70,22 @@ void paintStimulus(benchmark::State& state) {
     painter.paint(blank, rt::CursorState{}, out);
     out.clear();
     state.ResumeTiming();
-    painter.paint(square, rt::CursorState{}, out);
+    painter.paint(stimulus, rt::CursorState{}, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(out.size());
 }
+
+// Levels 1 and 2: the two-cell square.
+void paintStimulus(benchmark::State& state) {
+  paintOnBlank(state, {{40, rt::Cell{219, 9}}, {41, rt::Cell{219, 9}}});
+}
 BENCHMARK(paintStimulus);
+
+// Level 3: the labelled button, in red.
+void paintButton(benchmark::State& state) {
+  paintOnBlank(state, {{40, rt::Cell{'[', 4}}, {41, rt::Cell{'A', 4}}, {42, rt::Cell{']', 4}}});
+}
+BENCHMARK(paintButton);
 
 }  // namespace

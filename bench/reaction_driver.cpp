@@ -27,7 +27,7 @@ std::vector<std::string> commandLine(const std::string& binary,
 
 ReactionDriver::ReactionDriver(const std::string& binary, bool kittyTerminal,
                                const std::vector<std::string>& arguments)
-    : process_(commandLine(binary, arguments), kittyTerminal) {}
+    : process_(commandLine(binary, arguments), kittyTerminal), kitty_(kittyTerminal) {}
 
 bool ReactionDriver::skipPauseUntil(std::string_view needle, std::size_t from) {
   // A Shift press ends the pause that runs; repeat until the picture after it has come.
@@ -64,12 +64,17 @@ std::size_t ReactionDriver::findStimulus(int level, std::size_t from) {
   return std::string::npos;
 }
 
-std::string ReactionDriver::answerFor(int level, std::size_t stimulusAt) const {
-  const std::string& out = process_.output();
+std::string ReactionDriver::answerFor(int level, std::size_t from) const {
   if (level == 2) {
-    // The colour in force where the square was written: red asks for A, green for L.
-    const std::size_t sgr = out.rfind("\x1b[0;3", stimulusAt);
-    return sgr != std::string::npos && out[sgr + 5] == '1' ? "a" : "l";
+    // The square's colour as the screen shows it: red (ANSI 1) asks for A, green for L.
+    ScreenModel screen;
+    screen.feed(std::string_view(process_.output()).substr(from));
+    for (int row = 1; row <= ScreenModel::rows; ++row) {
+      const std::size_t column = screen.row(row).find('#');
+      if (column != std::string::npos) {
+        return screen.colorAt(row, static_cast<int>(column) + 1) % 8 == 1 ? "a" : "l";
+      }
+    }
   }
   if (level == 3) {
     const char symbol = buttonSymbol_;
@@ -79,10 +84,12 @@ std::string ReactionDriver::answerFor(int level, std::size_t stimulusAt) const {
 }
 
 std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
+  ReactionRun run;
+  settle(std::to_string(level), 10ms);
   const std::size_t start = process_.output().size();
-  process_.send(std::to_string(level) + "\r");
   // Let the blank screen and its pause begin, then end the pause with a Shift press.
-  process_.drainUntil(Clock::now() + 20ms);
+  run.blankScreenBytes = settle("\r", 20ms);
+  const std::size_t beforeShift = process_.output().size();
   const WriteCount beforeStimulus = writesSoFar(process_.pid());
   const Clock::time_point shiftSent = process_.send(shiftPress);
   std::size_t stimulusAt = std::string::npos;
@@ -93,25 +100,34 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   }
   if (stimulusAt == std::string::npos) return std::nullopt;
   const WriteCount stimulusWrites = writesBetween(beforeStimulus, writesSoFar(process_.pid()));
-  ReactionRun run;
   run.stimulusWrites = stimulusWrites.calls;
   run.stimulusBytes = stimulusWrites.bytes;
   const Clock::time_point seen = process_.arrivalOf(stimulusAt);
   const timespec seenWall = process_.wallArrivalOf(stimulusAt);
   run.shiftToStimulusUs = std::chrono::duration<double, std::micro>(seen - shiftSent).count();
   run.stimulusReadBytes = process_.readSizeAt(stimulusAt);
+  const std::string answer = answerFor(level, start);
+  const double cpuBefore = cpuSeconds(process_.pid());
+  const Clock::time_point waitFrom = Clock::now();
   std::this_thread::sleep_until(seen + std::chrono::duration<double, std::milli>(delayMs));
-  const Clock::time_point keySent = process_.send(answerFor(level, stimulusAt));
+  run.waitCpuPercent = (cpuSeconds(process_.pid()) - cpuBefore) /
+                       std::chrono::duration<double>(Clock::now() - waitFrom).count() * 100.0;
+  run.stimulusPtyBytes = process_.output().size() - beforeShift;
+  const std::size_t beforeKey = process_.output().size();
+  const Clock::time_point keySent = process_.send(answer);
   run.harnessMs = std::chrono::duration<double, std::milli>(keySent - seen).count();
-  run.perfectMs = perfectReportMs(seenWall, process_.lastSendWall());
+  run.stimulusWall = seenWall;
+  run.keyWall = process_.lastSendWall();
+  run.perfectMs = perfectReportMs(seenWall, run.keyWall);
   run.stimulusPhaseMs = std::fmod(seenWall.tv_nsec / 1e6, 10.0);
-  run.keyPhaseMs = std::fmod(process_.lastSendWall().tv_nsec / 1e6, 10.0);
+  run.keyPhaseMs = std::fmod(run.keyWall.tv_nsec / 1e6, 10.0);
   // The report line is complete when its last piece has come: the leading zero, or for times
   // of a second and more the closing text.
   if (process_.waitFor("Press", stimulusAt, Clock::now() + 5s) == std::string::npos) {
     return std::nullopt;
   }
   process_.drainUntil(Clock::now() + 20ms);
+  run.reportBytes = process_.output().size() - beforeKey;
   ScreenModel screen;
   screen.feed(process_.output());
   const std::string reportRow = screen.row(20);
@@ -148,9 +164,22 @@ WriteCount ReactionDriver::helpScreenWrites() {
   return help;
 }
 
+std::size_t ReactionDriver::settle(std::string_view bytes, std::chrono::milliseconds quiet) {
+  const std::size_t from = process_.output().size();
+  process_.send(bytes);
+  std::size_t seen = from;
+  do {
+    seen = process_.output().size();
+    process_.drainUntil(Clock::now() + quiet);
+  } while (process_.output().size() != seen);
+  return seen - from;
+}
+
 void ReactionDriver::clearInput() {
   const std::size_t from = process_.output().size();
-  process_.send("\x1b");
+  // With the keyboard protocol a lone ESC byte waits for the rest of a sequence; the Esc key
+  // comes as its own.
+  process_.send(kitty_ ? "\x1b[27u" : "\x1b");
   process_.waitFor("\x1b[?25h", from, Clock::now() + 50ms);
   process_.drainUntil(Clock::now() + 5ms);
 }

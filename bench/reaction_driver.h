@@ -20,6 +20,16 @@ struct ReactionRun {
   std::size_t stimulusReadBytes = 0;  // size of the read that brought the stimulus
   long stimulusWrites = 0;            // the program's writes from the Shift press to the stimulus
   long stimulusBytes = 0;             // and the bytes they wrote
+  // Bytes that came on the pseudo-terminal for each picture of the run: the blank screen after
+  // Enter at the menu, the stimulus after the Shift press, the report after the key.
+  std::size_t blankScreenBytes = 0;
+  std::size_t stimulusPtyBytes = 0;
+  std::size_t reportBytes = 0;
+  // The program's CPU time while it waited for the key, in % of one core.
+  double waitCpuPercent = 0;
+  // Moments on the real-time clock: the stimulus arrived, the key left.
+  timespec stimulusWall{};
+  timespec keyWall{};
   // How far into its hundredth of a second each moment fell: a reading near the start of a
   // hundredth is where the program's own reading, a little earlier, can fall in the one before.
   double stimulusPhaseMs = 0;
@@ -40,6 +50,9 @@ class ReactionDriver {
   std::optional<ReactionRun> runLevel(int level, double delayMs);
   // Types a character at the menu and returns the microseconds until its echo came back.
   double echoRoundTripUs(char character);
+  // Sends the bytes and reads until the program has been quiet for `quiet`; the bytes that came.
+  std::size_t settle(std::string_view bytes,
+                     std::chrono::milliseconds quiet = std::chrono::milliseconds(40));
   void clearInput();
   // Opens the help screen from the menu and closes it again; the program's writes from the
   // Enter that opens it until the screen is complete.
@@ -51,9 +64,11 @@ class ReactionDriver {
   bool skipPauseUntil(std::string_view needle, std::size_t from);
   // Where in the output the stimulus became complete; npos while it is not there.
   std::size_t findStimulus(int level, std::size_t from);
-  std::string answerFor(int level, std::size_t stimulusAt) const;
+  // The key that answers the stimulus drawn in the output from `from` on.
+  std::string answerFor(int level, std::size_t from) const;
 
   PtyProcess process_;
+  bool kitty_;
   std::size_t menuAt_ = 0;
   char buttonSymbol_ = 0;  // where the last menu prompt was seen in the output
 };

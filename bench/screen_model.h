@@ -1,57 +1,50 @@
-// Just enough of a terminal to read back the text of the program's rows from its output:
-// cursor moves, printable characters (anything outside ASCII as '#'), everything else skipped.
+// Just enough of a terminal to read back the program's rows and the colour of a cell from its
+// output, whichever way a painter moves and erases: cursor moves absolute and relative, line
+// ends, erasing the display, a line or characters, and the foreground colour. Anything outside
+// ASCII shows as '#'; other sequences are skipped.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt::bench {
 
 class ScreenModel {
  public:
-  void feed(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      const auto byte = static_cast<unsigned char>(bytes[at]);
-      if (byte == 0x1b && at + 1 < bytes.size() && bytes[at + 1] == '[') {
-        at = control(bytes, at + 2);
-      } else if (byte >= 0x20 && byte < 0x7f) {
-        put(static_cast<char>(byte));
-      } else if (byte >= 0xc0) {
-        put('#');  // the lead byte of a UTF-8 character; its continuation bytes are skipped
-      }
-    }
+  static constexpr int rows = 25;
+  static constexpr int columns = 80;
+
+  void feed(std::string_view bytes);
+  std::string row(int row) const { return rows_[index(row)]; }
+  // The ANSI colour number (0 to 15) of the cell's foreground; 7 where nothing set one.
+  int colorAt(int row, int column) const {
+    return colors_[index(row)][static_cast<std::size_t>(column - 1)];
   }
-  std::string row(int row) const { return rows_[static_cast<std::size_t>(row - 1)]; }
 
  private:
-  std::size_t control(std::string_view bytes, std::size_t at) {
-    const std::size_t start = at;
-    while (at < bytes.size() && (bytes[at] < 0x40 || bytes[at] > 0x7e)) ++at;
-    if (at < bytes.size() && bytes[at] == 'H') {
-      const std::string parameters(bytes.substr(start, at - start));
-      row_ = std::stoi(parameters) - 1;
-      column_ = std::stoi(parameters.substr(parameters.find(';') + 1)) - 1;
-    }
-    if (at < bytes.size() && bytes[at] == 'J') {
-      for (std::string& line : rows_) line.assign(80, ' ');
-    }
-    return at;
-  }
-  void put(char character) {
-    if (row_ >= 0 && row_ < 25 && column_ >= 0 && column_ < 80) {
-      rows_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)] = character;
-    }
-    ++column_;
-  }
+  static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
+  std::size_t control(std::string_view bytes, std::size_t at);
+  void erase(int row, int fromColumn, int toColumn);  // 0-based, toColumn exclusive
+  void setRendition(const std::vector<int>& parameters);
+  void put(char character);
+  void moveTo(int row, int column);
 
-  std::array<std::string, 25> rows_ = [] {
-    std::array<std::string, 25> rows;
-    rows.fill(std::string(80, ' '));
-    return rows;
+  std::array<std::string, rows> rows_ = [] {
+    std::array<std::string, rows> text;
+    text.fill(std::string(columns, ' '));
+    return text;
+  }();
+  std::array<std::array<int, columns>, rows> colors_ = [] {
+    std::array<std::array<int, columns>, rows> colors;
+    for (auto& row : colors) row.fill(7);
+    return colors;
   }();
   int row_ = 0;
-  int column_ = 0;
+  int column_ = 0;  // `columns` after the last column: the next character wraps first
+  int foreground_ = 7;
+  bool bold_ = false;
 };
 
 }  // namespace rt::bench

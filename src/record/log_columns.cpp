@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <charconv>
 
 #include "cell_grid.h"
 #include "csv.h"
@@ -58,28 +58,36 @@ bool allDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// Plain digits, at most `most` of them, as a number.
+template <typename Whole>
+std::optional<Whole> digitsValue(std::string_view text, std::size_t most) {
+  if (!allDigits(text) || text.size() > most) return std::nullopt;
+  Whole value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 // A whole number within [low, high], written in plain digits.
 std::optional<int> wholeNumber(std::string_view text, int low, int high) {
-  if (!allDigits(text) || text.size() > 5) return std::nullopt;
-  const int value = std::atoi(std::string(text).c_str());
-  if (value < low || value > high) return std::nullopt;
+  const std::optional<int> value = digitsValue<int>(text, 5);
+  if (!value || *value < low || *value > high) return std::nullopt;
   return value;
 }
 
 // Digits, then a point and one to three decimals (exactly three when so asked); in thousandths.
 std::optional<long long> thousandths(std::string_view text, bool exactlyThree) {
   const std::size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-  if (!allDigits(whole) || whole.size() > 12) return std::nullopt;
-  if (point != std::string_view::npos && (!allDigits(fraction) || fraction.size() > 3)) {
-    return std::nullopt;
+  const std::optional<long long> whole = digitsValue<long long>(text.substr(0, point), 12);
+  if (!whole) return std::nullopt;
+  if (point == std::string_view::npos) {
+    if (exactlyThree) return std::nullopt;
+    return *whole * 1000;
   }
-  if (exactlyThree && fraction.size() != 3) return std::nullopt;
-  std::string padded(fraction);
-  padded.resize(3, '0');
-  return std::atoll(std::string(whole).c_str()) * 1000 + std::atoll(padded.c_str());
+  const std::string_view fraction = text.substr(point + 1);
+  std::optional<long long> decimals = digitsValue<long long>(fraction, 3);
+  if (!decimals || (exactlyThree && fraction.size() != 3)) return std::nullopt;
+  for (std::size_t place = fraction.size(); place < 3; ++place) *decimals *= 10;
+  return *whole * 1000 + *decimals;
 }
 
 // 2024-05-01T14:03:22+02:00: digits where digits go, the separators in their places; an offset
@@ -142,9 +150,10 @@ std::string logLine(const TestRecord& record, std::string_view dateTime) {
 }
 
 std::optional<LogEntry> readLogLine(std::string_view line) {
-  const std::optional<std::vector<std::string>> fields = splitCsvLine(line);
-  if (!fields || fields->size() != columnCount) return std::nullopt;
-  const std::vector<std::string>& f = *fields;
+  // Views of the fields serve: no column the program writes holds a quote, but the key's name,
+  // of which only that it is there counts.
+  std::array<std::string_view, columnCount> f;
+  if (csvFieldViews(line, f) != columnCount) return std::nullopt;
   const std::optional<int> number = wholeNumber(f[1], 1, static_cast<int>(testLevels.size()));
   const TestLevel* const level = number ? testLevelNumbered(*number) : nullptr;
   if (!isDateTime(f[0]) || level == nullptr || !wholeNumber(f[2], 1, screenRows) ||
@@ -164,8 +173,7 @@ std::optional<LogEntry> readLogLine(std::string_view line) {
     return std::nullopt;
   }
   const bool negative = f[8].starts_with('-');
-  const std::optional<long long> precise =
-      thousandths(std::string_view(f[8]).substr(negative ? 1 : 0), true);
+  const std::optional<long long> precise = thousandths(f[8].substr(negative ? 1 : 0), true);
   if (!precise) return std::nullopt;
   entry.preciseMicros = negative ? -*precise : *precise;
   return entry;

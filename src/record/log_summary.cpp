@@ -55,7 +55,7 @@ std::string histogramText(const std::vector<HistogramBin>& bins) {
   return text;
 }
 
-std::string levelText(const LevelSummary& level) {
+std::string levelText(LevelSummary& level) {
   std::string text = "Level " + std::to_string(level.level) + ": ";
   if (level.tests == 0) return text + "no tests\n";
   text += counted(level.tests, "test", "tests") + ", " +
@@ -66,69 +66,103 @@ std::string levelText(const LevelSummary& level) {
     text += "  right " + std::to_string(level.right) + ", wrong " + std::to_string(level.wrong) +
             ", another " + std::to_string(level.another) + "\n";
   }
-  if (level.shown.empty()) return text + "  no measured reactions\n";
+  if (level.shownMilliseconds.empty()) return text + "  no measured reactions\n";
   char heading[128];
-  std::snprintf(
-      heading, sizeof heading, "  %-22s%10s%10s%10s%10s%10s\n",
-      counted(static_cast<long>(level.shown.size()), "measured reaction", "measured reactions")
-          .c_str(),
-      "mean", "median", "best", "worst", "std dev");
+  std::snprintf(heading, sizeof heading, "  %-22s%10s%10s%10s%10s%10s\n",
+                counted(static_cast<long>(level.shownMilliseconds.size()), "measured reaction",
+                        "measured reactions")
+                    .c_str(),
+                "mean", "median", "best", "worst", "std dev");
   text += heading;
-  text += figureRow("shown time (ms)", figuresOf(level.shown));
-  text += figureRow("precise time (ms)", figuresOf(level.precise));
+  text += figureRow("shown time (ms)", figuresOfShown(level.shownMilliseconds));
+  text += figureRow("precise time (ms)", figuresOfPrecise(level.preciseMicros));
   text += "  precise time in 20 ms bins:\n";
-  return text + histogramText(histogramOf(level.precise));
+  return text + histogramText(histogramOf(level.preciseMicros));
+}
+
+// The shown times are whole milliseconds, the precise ones whole microseconds.
+constexpr double unitsPerMillisecond(int) { return 1; }
+constexpr double unitsPerMillisecond(long long) { return 1000; }
+template <typename Whole>
+double millisecondsOf(Whole value) {
+  return static_cast<double>(value) / unitsPerMillisecond(value);
+}
+
+// The sum is taken over the whole units, which a double adds exactly up to 2^53 (285 years in
+// microseconds), so the mean does not depend on the order of the values.
+template <typename Whole>
+Figures figuresOver(std::vector<Whole>& values) {
+  Figures figures;
+  const std::size_t n = values.size();
+  figures.count = n;
+  double sum = 0;
+  for (Whole value : values) sum += static_cast<double>(value);
+  figures.mean = sum / unitsPerMillisecond(Whole{}) / static_cast<double>(n);
+  if (n > 1) {
+    double squares = 0;
+    for (Whole value : values) {
+      const double difference = millisecondsOf(value) - figures.mean;
+      squares += difference * difference;
+    }
+    figures.deviation = std::sqrt(squares / static_cast<double>(n - 1));
+  }
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  figures.median = millisecondsOf(*middle);
+  if (n % 2 == 0) {
+    // The lower middle is the largest of the values that selection put before the upper one.
+    figures.median =
+        (millisecondsOf(*std::max_element(values.begin(), middle)) + figures.median) / 2;
+  }
+  const auto [best, worst] = std::minmax_element(values.begin(), values.end());
+  figures.best = millisecondsOf(*best);
+  figures.worst = millisecondsOf(*worst);
+  return figures;
 }
 
 }  // namespace
 
-Figures figuresOf(std::vector<double> values) {
-  Figures figures;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  figures.count = n;
-  figures.mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(n);
-  figures.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  figures.best = values.front();
-  figures.worst = values.back();
-  if (n > 1) {
-    double squares = 0;
-    for (double value : values) squares += (value - figures.mean) * (value - figures.mean);
-    figures.deviation = std::sqrt(squares / static_cast<double>(n - 1));
-  }
-  return figures;
-}
+Figures figuresOfShown(std::vector<int>& milliseconds) { return figuresOver(milliseconds); }
+Figures figuresOfPrecise(std::vector<long long>& micros) { return figuresOver(micros); }
 
-std::array<LevelSummary, testLevelCount> summarizeLog(const std::vector<LogEntry>& entries) {
-  std::array<LevelSummary, testLevelCount> levels;
+LogSummary emptySummary() {
+  LogSummary levels;
   for (std::size_t at = 0; at < levels.size(); ++at) levels[at].level = testLevels[at].number;
-  for (const LogEntry& entry : entries) {
-    LevelSummary& level = levels[static_cast<std::size_t>(entry.level - 1)];
-    ++level.tests;
-    level.cheating += entry.outcome == TestOutcome::cheating;
-    level.tooLong += entry.outcome == TestOutcome::tooLong;
-    level.right += entry.outcome == TestOutcome::right;
-    level.wrong += entry.outcome == TestOutcome::wrong;
-    level.another += entry.outcome == TestOutcome::another;
-    if (entry.shownMilliseconds) {
-      level.shown.push_back(*entry.shownMilliseconds);
-      level.precise.push_back(static_cast<double>(entry.preciseMicros) / 1000.0);
-    }
-  }
   return levels;
 }
 
-std::vector<HistogramBin> histogramOf(const std::vector<double>& milliseconds) {
+void addToSummary(LogSummary& summary, const LogEntry& entry) {
+  LevelSummary& level = summary[static_cast<std::size_t>(entry.level - 1)];
+  ++level.tests;
+  level.cheating += entry.outcome == TestOutcome::cheating;
+  level.tooLong += entry.outcome == TestOutcome::tooLong;
+  level.right += entry.outcome == TestOutcome::right;
+  level.wrong += entry.outcome == TestOutcome::wrong;
+  level.another += entry.outcome == TestOutcome::another;
+  if (entry.shownMilliseconds) {
+    level.shownMilliseconds.push_back(*entry.shownMilliseconds);
+    level.preciseMicros.push_back(entry.preciseMicros);
+  }
+}
+
+LogSummary summarizeLog(const std::vector<LogEntry>& entries) {
+  LogSummary summary = emptySummary();
+  for (const LogEntry& entry : entries) addToSummary(summary, entry);
+  return summary;
+}
+
+std::vector<HistogramBin> histogramOf(const std::vector<long long>& micros) {
+  constexpr long long microsPerBin = binMilliseconds * 1000LL;
   int below = 0;
   int over = 0;
   std::vector<int> counts(binnedUpTo / binMilliseconds, 0);
-  for (double value : milliseconds) {
+  for (long long value : micros) {
     if (value < 0) {
       ++below;
-    } else if (value >= binnedUpTo) {
+    } else if (value >= binnedUpTo * 1000LL) {
       ++over;
     } else {
-      ++counts[static_cast<std::size_t>(value / binMilliseconds)];
+      ++counts[static_cast<std::size_t>(value / microsPerBin)];
     }
   }
   std::vector<HistogramBin> bins;
@@ -147,9 +181,9 @@ std::vector<HistogramBin> histogramOf(const std::vector<double>& milliseconds) {
   return bins;
 }
 
-std::string summaryText(const std::array<LevelSummary, testLevelCount>& levels) {
+std::string summaryText(LogSummary levels) {
   std::string text;
-  for (const LevelSummary& level : levels) {
+  for (LevelSummary& level : levels) {
     if (!text.empty()) text += "\n";
     text += levelText(level);
   }

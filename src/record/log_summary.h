@@ -12,6 +12,7 @@
 
 namespace rt {
 
+// In milliseconds.
 struct Figures {
   std::size_t count = 0;
   double mean = 0;
@@ -20,7 +21,10 @@ struct Figures {
   double worst = 0;
   std::optional<double> deviation;  // sample standard deviation (n - 1); none for one value
 };
-Figures figuresOf(std::vector<double> values);  // at least one value
+// Over at least one value: shown times in whole milliseconds, precise ones in microseconds. The
+// median is found by selection, which leaves the values in an order of its own.
+Figures figuresOfShown(std::vector<int>& milliseconds);
+Figures figuresOfPrecise(std::vector<long long>& micros);
 
 struct LevelSummary {
   int level = 0;
@@ -30,11 +34,16 @@ struct LevelSummary {
   int right = 0;
   int wrong = 0;
   int another = 0;
-  // In milliseconds, over the measured reactions, in the log's order.
-  std::vector<double> shown;
-  std::vector<double> precise;
+  // Over the measured reactions, in the log's order: all a summary keeps of a line.
+  std::vector<int> shownMilliseconds;
+  std::vector<long long> preciseMicros;
 };
-std::array<LevelSummary, testLevelCount> summarizeLog(const std::vector<LogEntry>& entries);
+using LogSummary = std::array<LevelSummary, testLevelCount>;  // in the order of the levels' table
+
+// A summary is built one line at a time, so the log need never be held whole.
+LogSummary emptySummary();
+void addToSummary(LogSummary& summary, const LogEntry& entry);
+LogSummary summarizeLog(const std::vector<LogEntry>& entries);
 
 // One bar of the histogram: the bins of 20 ms from the fastest reaction's to the slowest's, with
 // one bin each for everything below 0 ms and from 1000 ms on.
@@ -42,9 +51,9 @@ struct HistogramBin {
   std::string label;  // "200-220 ms", "below 0 ms", "1000 ms and more"
   int count = 0;
 };
-std::vector<HistogramBin> histogramOf(const std::vector<double>& milliseconds);
+std::vector<HistogramBin> histogramOf(const std::vector<long long>& micros);
 
-// The summary as --stats prints it.
-std::string summaryText(const std::array<LevelSummary, testLevelCount>& levels);
+// The summary as --stats prints it; the figures reorder the values they are taken over.
+std::string summaryText(LogSummary levels);
 
 }  // namespace rt

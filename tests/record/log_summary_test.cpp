@@ -1,6 +1,8 @@
 // The figures of a summary and the text --stats prints, worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,26 +11,56 @@
 namespace rt {
 namespace {
 
+// 1 to n in an order far from sorted: steps of 389 (prime to n) from the middle on, wrapping.
+std::vector<int> scrambled(int n) {
+  std::vector<int> values;
+  for (int i = 0; i < n; ++i) values.push_back((n / 2 + i * 389) % n + 1);
+  return values;
+}
+
 TEST(LogSummary, FiguresOverTheMeasuredReactions) {
-  // 200, 240, 300: mean 740 / 3 = 246.667; deviations -46.667, -6.667, 53.333; squares
-  // 2177.778 + 44.444 + 2844.444 = 5066.667, over n - 1 = 2 gives 2533.333, root 50.332.
-  const Figures three = figuresOf({300, 200, 240});
-  EXPECT_EQ(three.count, 3u);
-  EXPECT_NEAR(three.mean, 246.6667, 1e-4);
-  EXPECT_EQ(three.median, 240);
-  EXPECT_EQ(three.best, 200);
-  EXPECT_EQ(three.worst, 300);
-  EXPECT_NEAR(three.deviation.value(), 50.3322, 1e-4);
-  // An even count: the median is the mean of the middle two.
-  const Figures four = figuresOf({250, 190, 210, 400});
-  EXPECT_EQ(four.median, 230);
-  // Mean 262.5; squares 156.25 + 5256.25 + 2756.25 + 18906.25 = 27075, / 3 = 9025, root 95.
-  EXPECT_NEAR(four.deviation.value(), 95.0, 1e-9);
-  // One value: no deviation.
-  const Figures one = figuresOf({512.5});
-  EXPECT_EQ(one.mean, 512.5);
-  EXPECT_EQ(one.median, 512.5);
-  EXPECT_FALSE(one.deviation.has_value());
+  struct Case {
+    std::vector<int> shownMs;
+    double mean, median, best, worst;
+    std::optional<double> deviation;
+  };
+  const Case cases[] = {
+      // Mean 740 / 3 = 246.667; deviations -46.667, -6.667, 53.333; squares 2177.778 + 44.444
+      // + 2844.444 = 5066.667, over n - 1 = 2 gives 2533.333, root 50.332.
+      {{300, 200, 240}, 246.6667, 240, 200, 300, 50.3322},
+      // An even count: the median is the mean of the middle two. Mean 262.5; squares 156.25 +
+      // 5256.25 + 2756.25 + 18906.25 = 27075, / 3 = 9025, root 95.
+      {{250, 190, 210, 400}, 262.5, 230, 190, 400, 95.0},
+      {{400, 210, 190, 250}, 262.5, 230, 190, 400, 95.0},
+      {{220, 220, 180, 220}, 210, 220, 180, 220, 20.0},  // squares 100 * 3 + 900, / 3, root 20
+      {{512}, 512, 512, 512, 512, std::nullopt},         // one value: no deviation
+      // 1 to n: mean and median (n + 1) / 2, deviation the root of n (n + 1) / 12.
+      {scrambled(1001), 501, 501, 1, 1001, std::sqrt(1001.0 * 1002 / 12)},
+      {scrambled(1000), 500.5, 500.5, 1, 1000, std::sqrt(1000.0 * 1001 / 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(&c - cases));
+    std::vector<int> values = c.shownMs;
+    const Figures figures = figuresOfShown(values);
+    EXPECT_EQ(figures.count, c.shownMs.size());
+    EXPECT_NEAR(figures.mean, c.mean, 1e-4);
+    EXPECT_EQ(figures.median, c.median);
+    EXPECT_EQ(figures.best, c.best);
+    EXPECT_EQ(figures.worst, c.worst);
+    ASSERT_EQ(figures.deviation.has_value(), c.deviation.has_value());
+    if (c.deviation) {
+      EXPECT_NEAR(*figures.deviation, *c.deviation, 1e-4);
+    }
+  }
+  // The precise times are microseconds: 201.5, 238.25 and 301 ms; the middle two of four.
+  std::vector<long long> micros = {301'000, 201'500, 238'250};
+  const Figures three = figuresOfPrecise(micros);
+  EXPECT_NEAR(three.mean, 246.9167, 1e-4);
+  EXPECT_EQ(three.median, 238.25);
+  EXPECT_EQ(three.best, 201.5);
+  EXPECT_EQ(three.worst, 301);
+  micros = {512'501, -120, 512'500, 999'999};
+  EXPECT_DOUBLE_EQ(figuresOfPrecise(micros).median, 512.5005);
 }
 
 TEST(LogSummary, TheHistogramRunsFromTheFastestBinToTheSlowest) {
@@ -37,12 +69,12 @@ TEST(LogSummary, TheHistogramRunsFromTheFastestBinToTheSlowest) {
     for (const HistogramBin& bin : bins) text += bin.label + "=" + std::to_string(bin.count) + ";";
     return text;
   };
-  EXPECT_EQ(labels(histogramOf({219.999, 200.0, 260.5, 279.999})),
+  EXPECT_EQ(labels(histogramOf({219'999, 200'000, 260'500, 279'999})),
             "200-220 ms=2;220-240 ms=0;240-260 ms=0;260-280 ms=2;");
-  EXPECT_EQ(labels(histogramOf({0.0, 19.999})), "0-20 ms=2;");
-  EXPECT_EQ(labels(histogramOf({-0.5, 980.0, 1000.0, 31000.0})),
+  EXPECT_EQ(labels(histogramOf({0, 19'999})), "0-20 ms=2;");
+  EXPECT_EQ(labels(histogramOf({-500, 980'000, 1'000'000, 31'000'000})),
             "below 0 ms=1;980-1000 ms=1;1000 ms and more=2;");
-  EXPECT_EQ(labels(histogramOf({5000.0})), "1000 ms and more=1;");
+  EXPECT_EQ(labels(histogramOf({5'000'000})), "1000 ms and more=1;");
 }
 
 TEST(LogSummary, TheTextGivesEachLevelItsCountsFiguresAndBars) {
