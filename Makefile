@@ -23,9 +23,11 @@ PACKAGE_BUILD_OPTIONS = hardening=+all
 
 FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 
-# The CMake configure of the build in folder $(1), with Ninja and CMAKE_FLAGS; each target adds its
-# own options.
-configure = cmake -S . -B $(1) -G Ninja $(CMAKE_FLAGS)
+# The CMake configure of the build in folder $(1), with CMAKE_FLAGS; each target adds its own
+# options. A folder it makes gets Ninja and warnings as errors; a folder configured before keeps
+# its generator and the setting it has (one made by a plain `cmake -B` with another generator).
+configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
+  $(if $(shell grep -s '^REACTION_WERROR:' $(1)/CMakeCache.txt),,-DREACTION_WERROR=ON) $(CMAKE_FLAGS)
 # The tests of the build in folder $(1), with the output of any that fails.
 run_tests = ctest --test-dir $(1) --output-on-failure -j 4
 
@@ -103,23 +105,27 @@ bench: deps
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.
 install uninstall: build-deps
 	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
-	./scripts/install-staged.sh $@ $(STAGE_DIR) "$(DESTDIR)"
+	./scripts/install-staged.sh $@ $(STAGE_DIR) "$(DESTDIR)" $(BUILD_DIR)/install-made-folders
 
-# The program, stripped, and its manual page, installed under STAGE_DIR as they go in place.
+# The program, stripped, its manual page, its desktop entry and icon, installed under STAGE_DIR as
+# they go in place.
 stage:
 	$(call configure,$(BUILD_DIR)) $(INSTALL_DIRS) >/dev/null
 	cmake --build $(BUILD_DIR) --target reaction-test
 	rm -rf $(STAGE_DIR)
 	DESTDIR=$(abspath $(STAGE_DIR)) cmake --install $(BUILD_DIR) --strip >/dev/null
 
+# Reproducible: every time stamp in the package is the date of the changelog's newest entry, so
+# two builds of one source give the same bytes. DEB_BUILD_OPTIONS=nostrip keeps the symbols.
 deb: package-deps
 	rm -f $(PACKAGE_DIR)/*.deb
 	export DEB_BUILD_MAINT_OPTIONS=$(PACKAGE_BUILD_OPTIONS) && \
+	export SOURCE_DATE_EPOCH=$$(dpkg-parsechangelog -l packaging/changelog -S Timestamp) && \
 	$(call configure,$(PACKAGE_DIR)) -DREACTION_DEBIAN_PACKAGE=ON \
 	  -DREACTION_TESTS=OFF -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build $(PACKAGE_DIR)
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" && \
+	cmake --build $(PACKAGE_DIR) && \
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
 # The package as Debian's checker sees it: no error, no warning.
