@@ -32,7 +32,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 run_tests = ctest --test-dir $(1) --output-on-failure -j 4
 
 .PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
-        package-check format format-check clean windows windows-test
+        package-check format format-check clean windows windows-zip windows-test
 
 all: build
 
@@ -68,19 +68,26 @@ test: deps format-check
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory fuzz
 
-# The two Windows builds configure alike, with the tests or without them.
-WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+# The Windows builds configure alike, with the tests or without them.
+WINDOWS_CONFIGURE = $(call configure,$(WINDOWS_DIR)) \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 
 # The Windows program, cross-built with mingw-w64: $(WINDOWS_DIR)/reaction-test.exe, one
-# self-contained executable.
-windows: deps
+# self-contained executable, stripped (its debugging information in reaction-test.exe.debug).
+windows:
+	./scripts/install-deps.sh windows
 	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=OFF
 	cmake --build $(WINDOWS_DIR) --target reaction-test
 
+# The archive a Windows user downloads: the exe, the README and the licence in
+# $(WINDOWS_DIR)/reaction-test-<version>-windows-x86_64.zip.
+windows-zip: windows
+	cmake --build $(WINDOWS_DIR) --target reaction_windows_zip
+
 # The tests on Windows, under Wine: the unit tests cross-built, the console host and the real
 # program on Wine's console inside a pseudo-terminal.
-windows-test: deps
+windows-test:
+	./scripts/install-deps.sh windows-test
 	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=ON
 	cmake --build $(WINDOWS_DIR)
 	$(call run_tests,$(WINDOWS_DIR))
