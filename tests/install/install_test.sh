@@ -47,6 +47,11 @@ check_case() {
     readelf -S "$root/$program" | grep -q '\.symtab' && fail "$name: $program is not stripped"
     [ "$(stat -c %u "$root/$program")" = "$(id -u)" ] || fail "$name: $program not owned by me"
   fi
+  # The desktop starts the program where it was put: DESTDIR is a staging folder, not a place.
+  local exec where=$root/$program
+  [[ " $* " == *" DESTDIR="* ]] && where=/$program
+  exec=$(sed -n 's/^Exec=//p' "$root/$share/applications/reaction-test.desktop" 2>/dev/null)
+  [ "$exec" = "$where" ] || fail "$name: the desktop entry starts '$exec', not '$where'"
   if [ -f "$root/$page" ]; then
     grep -qE "^\.TH REACTION-TEST 6 [0-9]{4}-[0-9]{2}-[0-9]{2} \"reaction-test $version\"" \
       "$root/$page" || fail "$name: the manual page's title line: $(head -n 1 "$root/$page")"
