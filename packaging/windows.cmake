@@ -1,6 +1,5 @@
 # The Windows program as a person downloads it (`make windows-zip`): a zip of the stripped exe,
-# the README and the licence, its time stamps the release's date so that two builds give the
-# same archive.
+# the README and the licence, each entry dated the release's date.
 # .txt, so that a double click opens each in a text editor.
 set(zip_dir ${PROJECT_BINARY_DIR}/windows-zip)
 set(REACTION_WINDOWS_ZIP
