@@ -103,6 +103,24 @@ TEST(CommandLine, EveryFormOfEveryOptionAndItsStatus) {
   EXPECT_FALSE(std::filesystem::exists(log));
 }
 
+// On a terminal, each form of --log runs the program with the log, which gets its header at once.
+TEST(CommandLine, EachFormOfTheLogOptionRunsTheProgramWithItsLog) {
+  const test::ScratchFolder scratch{"reaction-command-line-log"};
+  const std::string log = (scratch.path() / "log.csv").string();
+  for (const std::string& form :
+       {"--log '" + log + "'", "'--log=" + log + "'", "--log '" + log + "' --"}) {
+    std::filesystem::remove(log);
+    ReactionSession session("exec \"$0\" " + form, {});
+    ASSERT_TRUE(session.reachMenu()) << form << "\n" << session.screenText();
+    EXPECT_EQ(test::fileContents(log),
+              "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms\n")
+        << form;
+    session.send("q\r");
+    session.pumpFor(2500ms);
+    EXPECT_EQ(session.pressUntilExit(" "), 0) << form;
+  }
+}
+
 // The answers fit the 80-column terminal the program itself needs, without wrapping.
 TEST(CommandLine, TheHelpAndTheVersionFitIn79Columns) {
   for (const char* request : {"--help", "--version"}) {
