@@ -27,7 +27,8 @@ FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 # options. A folder it makes gets Ninja and warnings as errors; a folder configured before keeps
 # its generator and the setting it has (one made by a plain `cmake -B` with another generator).
 configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
-  $(if $(shell grep -s '^REACTION_WERROR:' $(1)/CMakeCache.txt),,-DREACTION_WERROR=ON) $(CMAKE_FLAGS)
+  $(if $(shell grep -s '^REACTION_WERROR:' $(1)/CMakeCache.txt),,-DREACTION_WERROR=ON) \
+  $(CMAKE_FLAGS)
 # The tests of the build in folder $(1), with the output of any that fails.
 run_tests = ctest --test-dir $(1) --output-on-failure -j 4
 

@@ -1,6 +1,7 @@
 # The Debian package (`make deb`, REACTION_DEBIAN_PACKAGE): the program in /usr/games, the manual
 # page and the changelog (what each version brought) compressed as Debian wants them (gzip -9n: no
-# name, no time stamp), the licence in Debian's machine-readable copyright format, the dependencies read from the binary.
+# name, no time stamp), the licence in Debian's machine-readable copyright format, the
+# dependencies read from the binary. The install rules of install.cmake add the rest.
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/reaction-test)
 
 # The licence's terms (LICENSE after its title and copyright line) as the copyright format lays

@@ -80,8 +80,8 @@ apt_get() {
 echo "Missing: ${missing[*]}. Reading the package lists..."
 apt_get update -qq
 # What apt will install along with them, and the room the installed packages take.
-mapfile -t coming < <(DEBIAN_FRONTEND=noninteractive apt-get install -s --no-install-recommends "${missing[@]}" 2>/dev/null |
-  sed -n 's/^Inst \([^ ]*\) .*/\1/p')
+mapfile -t coming < <(DEBIAN_FRONTEND=noninteractive apt-get install -s --no-install-recommends \
+  "${missing[@]}" 2>/dev/null | sed -n 's/^Inst \([^ ]*\) .*/\1/p')
 if [ ${#coming[@]} -gt 0 ]; then
   size=$(apt-cache show --no-all-versions "${coming[@]}" 2>/dev/null |
     awk '/^Installed-Size:/ { kb += $2 }

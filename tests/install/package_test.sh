@@ -24,7 +24,8 @@ build_package() {
 program_sections() {
   rm -rf "$work/unpacked"
   dpkg-deb -x "$1" "$work/unpacked"
-  readelf -S -W "$work/unpacked/usr/games/reaction-test" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p'
+  readelf -S -W "$work/unpacked/usr/games/reaction-test" |
+    sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p'
 }
 
 build_package "$work/a" DEB_BUILD_OPTIONS=
@@ -41,7 +42,8 @@ for file in usr/share/applications/reaction-test.desktop \
   usr/share/icons/hicolor/scalable/apps/reaction-test.svg; do
   [ -f "$work/unpacked/$file" ] || fail "no $file in the package"
 done
-grep -qx 'Exec=/usr/games/reaction-test' "$work/unpacked/usr/share/applications/reaction-test.desktop" ||
+entry=$work/unpacked/usr/share/applications/reaction-test.desktop
+grep -qx 'Exec=/usr/games/reaction-test' "$entry" ||
   fail "the desktop entry does not start /usr/games/reaction-test"
 
 build_package "$work/a" DEB_BUILD_OPTIONS=nostrip

@@ -10,7 +10,8 @@ unset CMAKE_GENERATOR
 
 build=$work/build
 if ! { cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O3 \
-  -DREACTION_TESTS=OFF && cmake --build "$build" --target reaction-test -j 4; } >"$work/log" 2>&1; then
+  -DREACTION_TESTS=OFF && cmake --build "$build" --target reaction-test -j 4; } \
+  >"$work/log" 2>&1; then
   grep -E 'error|Error' "$work/log" | head -n 20
   fail "the build with -O3 failed"
 fi

@@ -30,13 +30,13 @@ if step cmake -S "$source_dir" -B "$bare" -G "Unix Makefiles" "-DCMAKE_IGNORE_PR
   -DCMAKE_CXX_COMPILER="$(command -v c++)"; then
   step ctest --test-dir "$bare" -j 4 --output-on-failure || true
   grep -q 'Not Run' "$work/log" && fail "tests not run: $(grep 'Not Run' "$work/log")"
-  for skipped in UnitAndEndToEndTests Manual.PassesMandocLint Desktop.TheEntryPassesDesktopFileValidate \
-    Install.TheProgramIsHardenedAsThePackageIs; do
+  for skipped in UnitAndEndToEndTests Manual.PassesMandocLint \
+    Desktop.TheEntryPassesDesktopFileValidate Install.TheProgramIsHardenedAsThePackageIs; do
     grep -qE "$skipped \.+\**Skipped" "$work/log" || fail "$skipped is not skipped"
   done
   step ctest --test-dir "$bare" -R '^UnitAndEndToEndTests$' -V || true
-  grep -qF "skipped: needs the Debian packages: libgtest-dev libgmock-dev libvterm-dev ('make deps' installs them)" \
-    "$work/log" || fail "no message on what the skipped tests need: $(cat "$work/log")"
+  message="skipped: needs the Debian packages: libgtest-dev libgmock-dev libvterm-dev"
+  grep -qF "$message ('make deps' installs them)" "$work/log" || fail "no message on what the skipped tests need: $(cat "$work/log")"
 fi
 
 [ "$failures" -eq 0 ]
