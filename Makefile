@@ -23,14 +23,17 @@ PACKAGE_BUILD_OPTIONS = hardening=+all
 
 FORMAT_FILES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h')
 
-# The CMake configure of the build in folder $(1), with Ninja and CMAKE_FLAGS; each target adds its
-# own options.
-configure = cmake -S . -B $(1) -G Ninja $(CMAKE_FLAGS)
+# The CMake configure of the build in folder $(1), with CMAKE_FLAGS; each target adds its own
+# options. A folder it makes gets Ninja and warnings as errors; a folder configured before keeps
+# its generator and the setting it has (one made by a plain `cmake -B` with another generator).
+configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
+  $(if $(shell grep -s '^REACTION_WERROR:' $(1)/CMakeCache.txt),,-DREACTION_WERROR=ON) \
+  $(CMAKE_FLAGS)
 # The tests of the build in folder $(1), with the output of any that fails.
 run_tests = ctest --test-dir $(1) --output-on-failure -j 4
 
 .PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
-        package-check format format-check clean windows windows-test
+        package-check format format-check clean windows windows-zip windows-test
 
 all: build
 
@@ -66,19 +69,26 @@ test: deps format-check
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory fuzz
 
-# The two Windows builds configure alike, with the tests or without them.
-WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+# The Windows builds configure alike, with the tests or without them.
+WINDOWS_CONFIGURE = $(call configure,$(WINDOWS_DIR)) \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 
 # The Windows program, cross-built with mingw-w64: $(WINDOWS_DIR)/reaction-test.exe, one
-# self-contained executable.
-windows: deps
+# self-contained executable, stripped (its debugging information in reaction-test.exe.debug).
+windows:
+	./scripts/install-deps.sh windows
 	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=OFF
 	cmake --build $(WINDOWS_DIR) --target reaction-test
 
+# The archive a Windows user downloads: the exe, the README and the licence in
+# $(WINDOWS_DIR)/reaction-test-<version>-windows-x86_64.zip.
+windows-zip: windows
+	cmake --build $(WINDOWS_DIR) --target reaction_windows_zip
+
 # The tests on Windows, under Wine: the unit tests cross-built, the console host and the real
 # program on Wine's console inside a pseudo-terminal.
-windows-test: deps
+windows-test:
+	./scripts/install-deps.sh windows-test
 	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=ON
 	cmake --build $(WINDOWS_DIR)
 	$(call run_tests,$(WINDOWS_DIR))
@@ -107,23 +117,27 @@ bench: deps
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.
 install uninstall: build-deps
 	./scripts/as-tree-owner.sh $(MAKE) --no-print-directory stage
-	./scripts/install-staged.sh $@ $(STAGE_DIR) "$(DESTDIR)"
+	./scripts/install-staged.sh $@ $(STAGE_DIR) "$(DESTDIR)" $(BUILD_DIR)/install-made-folders
 
-# The program, stripped, and its manual page, installed under STAGE_DIR as they go in place.
+# The program, stripped, its manual page, its desktop entry and icon, installed under STAGE_DIR as
+# they go in place.
 stage:
 	$(call configure,$(BUILD_DIR)) $(INSTALL_DIRS) >/dev/null
 	cmake --build $(BUILD_DIR) --target reaction-test
 	rm -rf $(STAGE_DIR)
 	DESTDIR=$(abspath $(STAGE_DIR)) cmake --install $(BUILD_DIR) --strip >/dev/null
 
+# Reproducible: every time stamp in the package is the date of the changelog's newest entry, so
+# two builds of one source give the same bytes. DEB_BUILD_OPTIONS=nostrip keeps the symbols.
 deb: package-deps
 	rm -f $(PACKAGE_DIR)/*.deb
 	export DEB_BUILD_MAINT_OPTIONS=$(PACKAGE_BUILD_OPTIONS) && \
+	export SOURCE_DATE_EPOCH=$$(dpkg-parsechangelog -l packaging/changelog -S Timestamp) && \
 	$(call configure,$(PACKAGE_DIR)) -DREACTION_DEBIAN_PACKAGE=ON \
 	  -DREACTION_TESTS=OFF -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build $(PACKAGE_DIR)
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" && \
+	cmake --build $(PACKAGE_DIR) && \
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
 # The package as Debian's checker sees it: no error, no warning.

@@ -1,6 +1,7 @@
 # The Debian package (`make deb`, REACTION_DEBIAN_PACKAGE): the program in /usr/games, the manual
-# page and the changelog compressed as Debian wants them (gzip -9n: no name, no time stamp), the
-# licence in Debian's machine-readable copyright format, the dependencies read from the binary.
+# page and the changelog (what each version brought) compressed as Debian wants them (gzip -9n: no
+# name, no time stamp), the licence in Debian's machine-readable copyright format, the
+# dependencies read from the binary. The install rules of install.cmake add the rest.
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/reaction-test)
 
 # The licence's terms (LICENSE after its title and copyright line) as the copyright format lays
@@ -50,7 +51,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
+# Stripped, unless DEB_BUILD_OPTIONS says nostrip, as Debian's own builds take it.
+if("$ENV{DEB_BUILD_OPTIONS}" MATCHES "(^|[ ,])nostrip([ ,]|$)")
+  set(CPACK_STRIP_FILES OFF)
+else()
+  set(CPACK_STRIP_FILES ON)
+endif()
 # Directories as Debian wants them whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, what this machine lacks: for building (`build`: the compiler,
-# CMake, Ninja), for the Debian package (`package`), or for everything the Makefile does (`all`,
-# the default: tests, fuzzing, benchmarks, formatting, the package and its checks). Never asks
-# anything: where it cannot install, it says in one line what to install and how, and fails.
+# Installs, from Debian's packages and without the packages they only recommend, what this
+# machine lacks: for building (`build`: the compiler, CMake, Ninja), for the Debian package
+# (`package`), for the Windows program (`windows`) and its tests under Wine (`windows-test`), or
+# for everything the Makefile does (`all`, the default: tests, fuzzing, benchmarks, formatting,
+# the package and its checks). It says what it installs and about how much room that takes
+# before it does. Never asks anything: where it cannot install, it says in one line what to
+# install and how, and fails.
 set -euo pipefail
 
 set_name=${1:-all}
 build_packages=(make g++ cmake ninja-build)
 package_packages=(dpkg-dev file)
+windows_packages=(g++-mingw-w64-x86-64-posix)
+windows_test_packages=(googletest wine wine64)
 
 # The runtime of clang's sanitizers and libFuzzer comes in a package named after clang's major
 # version: the installed clang's, or else the one Debian's `clang` package would bring.
@@ -25,14 +30,18 @@ clang_major() {
 case "$set_name" in
   build) packages=("${build_packages[@]}") ;;
   package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
+  windows) packages=("${build_packages[@]}" "${windows_packages[@]}") ;;
+  windows-test)
+    packages=("${build_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
   all)
     packages=("${build_packages[@]}" "${package_packages[@]}" libgtest-dev libgmock-dev
               libbenchmark-dev libvterm-dev ncurses-bin ncurses-term clang clang-format mandoc
-              lintian g++-mingw-w64-x86-64-posix googletest wine wine64)
+              lintian devscripts desktop-file-utils "${windows_packages[@]}"
+              "${windows_test_packages[@]}")
     major=$(clang_major)
     if [ -n "$major" ]; then packages+=("libclang-rt-$major-dev"); fi
     ;;
-  *) echo "usage: $0 [build|package|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|package|windows|windows-test|all]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -44,6 +53,7 @@ done
 
 # sudo resets the environment, so the non-interactive setting goes through env after it; -n makes
 # sudo fail at once where it would ask for a password.
+install_command="apt-get install --no-install-recommends ${missing[*]}"
 run_as_root=()
 reason=""
 if ! command -v apt-get >/dev/null; then
@@ -52,17 +62,30 @@ elif [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
     reason="not root, and sudo is not installed"
   elif ! sudo -n true 2>/dev/null; then
-    reason="not root, and sudo needs a password"
+    echo "$0: cannot install ${missing[*]} (not root, and sudo needs a password); run:" \
+      "sudo $install_command" >&2
+    exit 1
   else
     run_as_root=(sudo -n)
   fi
 fi
 if [ -n "$reason" ]; then
-  echo "$0: cannot install ${missing[*]} ($reason); as root, run: apt-get install ${missing[*]}" >&2
+  echo "$0: cannot install ${missing[*]} ($reason); as root, run: $install_command" >&2
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
-"${run_as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${run_as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o Dpkg::Use-Pty=0 \
-  "${missing[@]}"
+apt_get() {
+  "${run_as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+}
+echo "Missing: ${missing[*]}. Reading the package lists..."
+apt_get update -qq
+# What apt will install along with them, and the room the installed packages take.
+mapfile -t coming < <(DEBIAN_FRONTEND=noninteractive apt-get install -s --no-install-recommends \
+  "${missing[@]}" 2>/dev/null | sed -n 's/^Inst \([^ ]*\) .*/\1/p')
+if [ ${#coming[@]} -gt 0 ]; then
+  size=$(apt-cache show --no-all-versions "${coming[@]}" 2>/dev/null |
+    awk '/^Installed-Size:/ { kb += $2 }
+         END { if (kb >= 1048576) printf "%.1f GB", kb / 1048576; else printf "%d MB", kb / 1024 }')
+  echo "Installing ${#coming[@]} packages, these and what they need: about $size on disk."
+fi
+apt_get install -y -qq --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}"

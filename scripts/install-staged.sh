@@ -1,31 +1,78 @@
 #!/usr/bin/env bash
 # Puts the files of a staged install (what `cmake --install` wrote under STAGE) in place under
 # DESTDIR, or removes them from there. It only reads the stage, so run as root it writes nothing
-# into the build folder.
-#   install-staged.sh install|uninstall STAGE [DESTDIR]
+# into the build folder but RECORD, which it writes as the tree's owner: the folders an install
+# made, so that the uninstall removes those of them that are empty again, and no other.
+#   install-staged.sh install|uninstall STAGE [DESTDIR [RECORD]]
 set -euo pipefail
 
 action=${1:-}
 stage=${2:-}
 destdir=${3:-}
+record=${4:-}
 case "$action" in
   install | uninstall) ;;
-  *) echo "usage: $0 install|uninstall STAGE [DESTDIR]" >&2; exit 2 ;;
+  *) echo "usage: $0 install|uninstall STAGE [DESTDIR [RECORD]]" >&2; exit 2 ;;
 esac
 [ -d "$stage" ] || { echo "$0: no staged install in $stage" >&2; exit 1; }
 case "$destdir" in
   "" | /*) ;;
   *) destdir=$PWD/$destdir ;;
 esac
+case "$record" in
+  "" | /*) ;;
+  *) record=$PWD/$record ;;
+esac
+as_owner=$(cd "$(dirname "$0")" && pwd)/as-tree-owner.sh
+
+# Writes standard input to the record (appending with >>), as the owner of the tree.
+write_record() {
+  [ -n "$record" ] && "$as_owner" sh -c "cat $1\"\$0\"" "$record"
+  return 0
+}
 
 cd "$stage"
-find . ! -type d | sort | while IFS= read -r file; do
+mapfile -t files < <(find . ! -type d | sort)
+made=()
+folders=()
+for file in "${files[@]}"; do
   target=$destdir${file#.}
+  folder=$(dirname "$target")
   if [ "$action" = install ]; then
+    while [ ! -e "$folder" ]; do
+      made+=("$folder")
+      folder=$(dirname "$folder")
+    done
     echo "Installing: $target"
     install -D -m "$(stat -c %a "$file")" "$file" "$target"
-  elif [ -e "$target" ] || [ -L "$target" ]; then
-    echo "Removing: $target"
-    rm -f "$target"
+  else
+    while [ "$folder" != / ] && [ "$folder" != . ]; do
+      folders+=("$folder")
+      folder=$(dirname "$folder")
+    done
+    if [ -e "$target" ] || [ -L "$target" ]; then
+      echo "Removing: $target"
+      rm -f "$target"
+    fi
   fi
 done
+if [ "$action" = install ]; then
+  [ ${#made[@]} -eq 0 ] || printf '%s\n' "${made[@]}" | write_record '>>'
+  exit 0
+fi
+
+# The folders this install made on the way to its files, deepest first, where empty again.
+[ -n "$record" ] && [ -f "$record" ] || exit 0
+kept=()
+while IFS= read -r folder; do
+  if printf '%s\n' "${folders[@]}" | grep -qxF -- "$folder" && rmdir -- "$folder" 2>/dev/null; then
+    echo "Removing: $folder/"
+  elif [ -d "$folder" ]; then
+    kept+=("$folder")
+  fi
+done < <(sort -u "$record" | awk '{ print gsub("/", "/"), $0 }' | sort -k1,1nr | cut -d' ' -f2-)
+if [ ${#kept[@]} -eq 0 ]; then
+  : | write_record '>'
+else
+  printf '%s\n' "${kept[@]}" | write_record '>'
+fi

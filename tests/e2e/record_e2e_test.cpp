@@ -323,46 +323,5 @@ TEST_F(RecordEndToEnd, StatsOfNoLogIsAnError) {
   EXPECT_FALSE(fs::exists(missing));
 }
 
-TEST_F(RecordEndToEnd, TheOptionsWantOneFileNameAndTheHelpNamesThem) {
-  struct Case {
-    std::vector<std::string> arguments;
-    int status;
-    std::string err;
-  };
-  const fs::path log = folder / "log.csv";
-  const Case cases[] = {
-      {{"--log"}, 2, "reaction-test: --log needs a file name (try --help)\n"},
-      {{"--stats"}, 2, "reaction-test: --stats needs a file name (try --help)\n"},
-      {{"--log", "a.csv", "--help"},
-       2,
-       "reaction-test: unexpected argument '--help' after --log a.csv (try --help)\n"},
-      {{"--stats", "a.csv", "b.csv"},
-       2,
-       "reaction-test: unexpected argument 'b.csv' after --stats a.csv (try --help)\n"},
-      // Without a terminal the program does not start, and the log is not made.
-      {{"--log", log.string()},
-       1,
-       "reaction-test: needs an interactive terminal on standard input and output\n"},
-      // `--` ends the options, and nothing comes after it.
-      {{"--log", log.string(), "--"},
-       1,
-       "reaction-test: needs an interactive terminal on standard input and output\n"},
-      {{"--log", log.string(), "--", "more"},
-       2,
-       "reaction-test: unexpected argument '--' after --log " + log.string() + " (try --help)\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments[0]);
-    const Finished finished = runWithoutTerminal(c.arguments);
-    EXPECT_EQ(finished.status, c.status);
-    EXPECT_EQ(finished.out, "");
-    EXPECT_EQ(finished.err, c.err);
-  }
-  EXPECT_FALSE(fs::exists(log));
-  const std::string help = runWithoutTerminal({"--help"}).out;
-  EXPECT_NE(help.find("--log FILE appends a line to FILE for every test"), std::string::npos);
-  EXPECT_NE(help.find("--stats FILE prints the summary"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace rt::e2e

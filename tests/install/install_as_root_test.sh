@@ -13,7 +13,7 @@ tree=$work/tree
 root=$work/root
 unset MAKEFLAGS MAKELEVEL MFLAGS
 
-mkdir "$tree"
+mkdir "$tree" "$root"
 tar -C "$source_dir" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$tree" -xf -
 chown -R nobody:"$(id -g nobody)" "$tree"
 program=$root/usr/local/bin/reaction-test
@@ -32,7 +32,7 @@ for step in install uninstall; do
     [ -x "$program" ] && [ "$(stat -c %U "$program")" != root ] && fail "$program not root's"
   fi
 done
-left=$(find "$root" ! -type d 2>/dev/null)
+left=$(find "$root" -mindepth 1)
 [ -z "$left" ] || fail "left after make uninstall: $left"
 
 [ "$failures" -eq 0 ]

@@ -184,6 +184,7 @@ TEST(ProgramWithoutAConsole, SaysSoOnStandardErrorAndEndsWithStatus1) {
 }
 
 TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
+  const std::string tryHelp = "Try 'reaction-test --help' for more information.\r\n";
   struct Case {
     const wchar_t* arguments;
     DWORD status;
@@ -191,15 +192,21 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
     std::string err;
   };
   const Case cases[] = {
-      {L"--help", 0, "Usage: reaction-test [--help | --version | --stats FILE]\r\n", ""},
+      {L"--help", 0, "Usage: reaction-test [-h | -V | --stats FILE]\r\n", ""},
+      {L"-h", 0, "Usage: reaction-test [-h | -V | --stats FILE]\r\n", ""},
       {L"--version", 0, "reaction-test 24.02.98\r\nCopyright (C) ", ""},
-      {L"--bogus", 2, "", "reaction-test: unknown argument '--bogus' (try --help)\r\n"},
-      {L"--help more", 2, "",
-       "reaction-test: unexpected argument 'more' after --help (try --help)\r\n"},
+      {L"-V", 0, "reaction-test 24.02.98\r\nCopyright (C) ", ""},
+      // mingw-w64's getopt says what is wrong in words of its own.
+      {L"--bogus", 2, "", "reaction-test: unknown option -- bogus\r\n" + tryHelp},
+      {L"--stats", 2, "", "reaction-test: option requires an argument -- stats\r\n" + tryHelp},
+      {L"--help more", 2, "", "reaction-test: unexpected argument 'more'\r\n" + tryHelp},
+      {L"-h -V", 2, "",
+       "reaction-test: --version cannot follow --help: one option at a time\r\n" + tryHelp},
       // The Windows program keeps no log, and says so before it looks for a console.
       {L"--log x.csv", 2, "",
        "reaction-test: --log is not available on Windows; 'x.csv' was not touched\r\n"},
-      {L"--stats", 2, "", "reaction-test: --stats needs a file name (try --help)\r\n"},
+      {L"--log=x.csv", 2, "",
+       "reaction-test: --log is not available on Windows; 'x.csv' was not touched\r\n"},
       {L"--stats Z:\\no\\such\\log.csv", 1, "",
        "reaction-test: cannot read 'Z:\\no\\such\\log.csv': No such file or directory\r\n"},
   };

@@ -1,10 +1,9 @@
-// The command line's options for a record of one's reactions:
+// What the record of one's reactions does for the command line's options:
 //   --log FILE    run as always, and append a line to FILE for every test that reaches its report
 //   --stats FILE  print the summary of such a file, level by level
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,16 +11,9 @@
 
 namespace rt {
 
-struct RecordOptions {
-  // Set when the program ends here: the summary printed (0), or a summary or an option refused.
-  std::optional<int> exitStatus;
-  // Set for --log: the file the program is to run with.
-  std::optional<std::string> logPath;
-};
-
-// A command line that does not begin with --log or --stats is none of these options' business:
-// both fields stay empty.
-RecordOptions answerRecordOptions(int argc, char** argv);
+// --stats FILE: prints the summary of a log; gives the exit status (1 when the file cannot be
+// read, holds no line of a log, or the summary cannot be written).
+int printLogSummary(const std::string& path);
 
 // Where the log hands what it would say of lost lines, each time the count changes (empty once
 // it has said it itself at exit), for an ending by a signal, which runs no destructor.

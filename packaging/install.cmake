@@ -1,0 +1,43 @@
+# What an install puts in place (`make install`, the Debian package): the program, its manual
+# page, and the desktop entry with its icon, where the desktop looks for them.
+if(REACTION_DEBIAN_PACKAGE)
+  # Debian keeps games in /usr/games.
+  set(CMAKE_INSTALL_BINDIR games)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+
+install(TARGETS reaction-test RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (`cmake --install --strip`, the package unless DEB_BUILD_OPTIONS has
+# nostrip) also drops the section in which the compilers name themselves, as Debian strips.
+if(NOT WIN32)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    set(installed_program "${CMAKE_INSTALL_BINDIR}/reaction-test")
+  else()
+    set(installed_program "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/reaction-test")
+  endif()
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}${installed_program}\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+endif()
+
+# The desktop starts the program by its full path: /usr/games is not on every desktop's path.
+if(REACTION_DEBIAN_PACKAGE)
+  set(REACTION_PROGRAM_PATH ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/reaction-test)
+else()
+  set(REACTION_PROGRAM_PATH ${CMAKE_INSTALL_FULL_BINDIR}/reaction-test)
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/reaction-test.desktop.in
+               ${PROJECT_BINARY_DIR}/reaction-test.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/reaction-test.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/reaction-test.svg
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+
+if(REACTION_DEBIAN_PACKAGE)
+  include(${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
+else()
+  install(FILES ${PROJECT_BINARY_DIR}/reaction-test.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
