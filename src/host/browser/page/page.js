@@ -29,6 +29,8 @@ Module.reactionPage = (() => {
   let cursor = { visible: false, halfBlock: false, row: 1, column: 1 };
   let blinkTimer = null;
   let blinkStarted = 0;
+  // The picture last painted and the time stamp of its frame, for the tests that read the screen.
+  let painted = { cells, frameTime: 0 };
   const keys = [];
   let keyWaiter = null;
   let audio = null;
@@ -134,9 +136,12 @@ Module.reactionPage = (() => {
     wakeKeyWaiter();
   }
 
+  // The notice keeps its place when hidden, so that nothing under it moves as the focus comes
+  // and goes (a click would land on something else).
   function showFocus() {
     const focused = document.hasFocus() && document.activeElement === canvas;
-    element('focus-notice').hidden = focused || element('ended').hidden === false;
+    const shown = !focused && element('ended').hidden;
+    element('focus-notice').style.visibility = shown ? 'visible' : 'hidden';
   }
 
   function takeFocus() {
@@ -211,6 +216,7 @@ Module.reactionPage = (() => {
       return new Promise((resolve) => {
         requestAnimationFrame((frameTime) => {
           paint();
+          painted = { cells: picture, frameTime };
           scheduleBlink();
           resolve(frameTime);
         });
@@ -246,6 +252,10 @@ Module.reactionPage = (() => {
       tone.stop(audio.currentTime + 0.1);
     },
     recordLine(line) { record.add(line); },
+    // For the tests: the font, the picture painted and the cell of a visible cursor.
+    glyphTable() { return glyphs; },
+    shown() { return painted; },
+    cursorCell() { return cursor.visible ? { row: cursor.row, column: cursor.column } : null; },
     recordedLines() { return record.lines(); },
     end(status) {
       if (blinkTimer !== null) clearTimeout(blinkTimer);
@@ -254,7 +264,7 @@ Module.reactionPage = (() => {
       paint();
       element('end-status').textContent = String(status);
       element('ended').hidden = false;
-      element('focus-notice').hidden = true;
+      element('focus-notice').style.visibility = 'hidden';
       element('start-again').addEventListener('click', () => location.reload());
       element('start-again').focus();
     },
