@@ -4,6 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 PACKAGE_DIR ?= build-deb
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
@@ -30,7 +31,7 @@ configure = cmake -S . -B $(1) -G Ninja $(CMAKE_FLAGS)
 run_tests = ctest --test-dir $(1) --output-on-failure -j 4
 
 .PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
-        package-check format format-check clean windows windows-test
+        package-check format format-check clean windows windows-test web web-test
 
 all: build
 
@@ -64,6 +65,7 @@ test: deps format-check
 	$(call run_tests,$(SANITIZE_DIR))
 	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory windows-test
+	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory fuzz
 
 # The two Windows builds configure alike, with the tests or without them.
@@ -82,6 +84,19 @@ windows-test: deps
 	$(WINDOWS_CONFIGURE) -DREACTION_TESTS=ON
 	cmake --build $(WINDOWS_DIR)
 	$(call run_tests,$(WINDOWS_DIR))
+
+# The program as one web page, $(WEB_DIR)/reaction-test.html, compiled with emscripten (whose
+# optimiser needs Debian's acorn on node's path).
+web:
+	./scripts/install-deps.sh web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DREACTION_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR)
+
+# The page end to end in a headless browser; skipped, with the reason, where the toolchain or the
+# browser cannot be installed.
+web-test:
+	./tests/browser/run.sh $(WEB_DIR)
 
 # The libFuzzer targets, built with clang in a configuration of their own.
 fuzz: deps
@@ -134,4 +149,4 @@ format-check: deps
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR) $(WEB_DIR)

@@ -24,6 +24,8 @@ clang_major() {
 
 case "$set_name" in
   build) packages=("${build_packages[@]}") ;;
+  # The page (emscripten, with Debian's acorn for its optimiser) and its tests' browser.
+  web) packages=(make cmake ninja-build emscripten node-acorn chromium) ;;
   package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
   all)
     packages=("${build_packages[@]}" "${package_packages[@]}" libgtest-dev libgmock-dev
@@ -32,7 +34,7 @@ case "$set_name" in
     major=$(clang_major)
     if [ -n "$major" ]; then packages+=("libclang-rt-$major-dev"); fi
     ;;
-  *) echo "usage: $0 [build|package|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|package|web|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -137,16 +137,35 @@ describe('the page', () => {
     await backToMenu(session);
   });
 
-  test('waiting at the menu, the page does no work but the blinking cursor', async () => {
+  // The page's own time in scripts while the program waits, over `ms`, in seconds.
+  async function scriptTimeWhileWaiting(ms) {
     const cdp = await session.page.createCDPSession();
     await cdp.send('Performance.enable');
-    const metric = async (name) =>
-      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-    const before = await metric('ScriptDuration');
-    await sleep(2000);
-    const spent = (await metric('ScriptDuration')) - before;
-    // The cursor blinks about 9 times a second, each a repaint of the canvas.
-    assert.ok(spent < 0.2, `script time while waiting: ${spent} s`);
+    const scriptTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((metric) => metric.name === 'ScriptDuration').value;
+    const before = await scriptTime();
+    await sleep(ms);
+    const spent = (await scriptTime()) - before;
+    await cdp.detach();
+    return spent;
+  }
+
+  test('while the program waits, the page does no work but the blink', async () => {
+    // At the menu the cursor blinks, 8.75 repaints a second.
+    const atMenu = await scriptTimeWhileWaiting(2000);
+    assert.ok(atMenu < 0.2, `script time at the menu: ${atMenu} s`);
+    // In Level 1's blank pause nothing blinks: nothing runs until the pause's end.
+    await session.type('1');
+    await session.press('Enter');
+    assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
+    const inPause = await scriptTimeWhileWaiting(700);
+    assert.ok(inPause < 0.002, `script time in the pause: ${inPause} s`);
+    await session.press('ShiftLeft');
+    assert.ok(await session.waitFor((s) => PageSession.find(s, block) !== null));
+    await sleep(150);
+    await session.press('KeyX');
+    assert.ok(await session.waitFor((s) => PageSession.rowOf(s, 20).text.includes('Press a key')));
+    await backToMenu(session);
   });
 
   test('Ctrl-C at the menu is the break, and the page says the program has ended', async () => {
@@ -187,7 +206,7 @@ describe('the record in the page', () => {
   before(async () => { session = await PageSession.open(); });
   after(async () => { await session?.close(); });
 
-  test('keeps one line a test, each precise time at least the wait before the key', async () => {
+  test('keeps one line a test, each precise time at least the wait before the key', async (t) => {
     await session.page.click('#record');
     assert.ok(await session.reachMenu());
     const waited = 300;
@@ -206,8 +225,9 @@ describe('the record in the page', () => {
     const lines = (await session.recordLines()).trim().split('\n');
     assert.equal(lines.length, 4, JSON.stringify(lines));
     const precise = lines.map((line) => Number(line.split(',').at(-1)));
+    t.diagnostic(`precise times after waits of ${waited} ms: ${precise.slice(0, 3).join(', ')} ms`);
     for (const ms of precise.slice(0, 3)) {
-      assert.ok(ms >= waited && ms <= waited + 150, `precise time ${ms} ms after a wait of ${waited} ms`);
+      assert.ok(ms >= waited && ms <= waited + 100, `precise time ${ms} ms after a wait of ${waited} ms`);
     }
     assert.deepEqual(lines.map((line) => line.split(',')[1]), ['1', '2', '3', '1']);
     assert.ok(lines[3].includes(',cheating,'));
