@@ -113,6 +113,7 @@ bench: deps
 	rm -f $(BUILD_DIR)/bench/level1-log.csv
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
 	  --levels 1 --log $(BUILD_DIR)/bench/level1-log.csv
+	./tests/browser/bench.sh $(WEB_DIR)
 
 # The build and the staged install run as the owner of the tree, so that `sudo make install`
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.

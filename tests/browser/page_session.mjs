@@ -1,12 +1,15 @@
 // The page in a real headless browser, as a person would use it: opened from disk with every
 // network request refused, keys sent as trusted key events with their physical codes, and the
 // screen read from the picture the canvas shows.
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
+import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 
-export const pagePath = process.env.REACTION_PAGE;
-const chromium = process.env.CHROMIUM || 'chromium';
+export const pagePath = () => process.env.REACTION_PAGE;
+// The browser: the one the setting names, else chromium on the path.
+const chromium = process.env.CHROMIUM ||
+    (process.env.PATH ?? '').split(delimiter).map((dir) => join(dir, 'chromium')).find(existsSync);
 
 // The PC's colours as the screen draws them, by colour number.
 const palette = [
@@ -57,18 +60,19 @@ export class PageSession {
       }
     });
     page.on('pageerror', (error) => this.errors.push(error.message));
-    await page.goto(`file://${pagePath}`);
+    await page.goto(`file://${pagePath()}`);
     await page.waitForFunction(() => window.Module?.reactionPage?.glyphTable() !== null);
     this.glyphs = await page.evaluate(() => Array.from(Module.reactionPage.glyphTable()));
   }
 
   async close() { await this.browser.close(); }
 
-  // The cells of the picture last painted, and the time stamp of the frame that painted it.
+  // The cells of the picture last painted, the time stamp of the frame that painted it and that
+  // of the last key event before it.
   async shown() {
     return this.page.evaluate(() => {
-      const { cells, frameTime } = Module.reactionPage.shown();
-      return { cells: Array.from(cells), frameTime };
+      const { cells, frameTime, paintedAt, keyTime } = Module.reactionPage.shown();
+      return { cells: Array.from(cells), frameTime, paintedAt, keyTime };
     });
   }
 
@@ -174,5 +178,5 @@ export class PageSession {
   }
 }
 
-export const readPage = () => readFileSync(pagePath);
+export const readPage = () => readFileSync(pagePath());
 export { sleep };

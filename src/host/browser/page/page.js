@@ -29,8 +29,12 @@ Module.reactionPage = (() => {
   let cursor = { visible: false, halfBlock: false, row: 1, column: 1 };
   let blinkTimer = null;
   let blinkStarted = 0;
-  // The picture last painted and the time stamp of its frame, for the tests that read the screen.
-  let painted = { cells, frameTime: 0 };
+  // The picture last painted, the time stamp of its frame, when it was drawn in that frame, and
+  // the time stamp of the last key event before it, for the tests that read the screen and the
+  // bench that times it.
+  let painted = { cells, frameTime: 0, paintedAt: 0, keyTime: 0 };
+  let lastKeyTime = 0;
+  let startedAt = 0;  // when the program began, for the bench
   const keys = [];
   let keyWaiter = null;
   let audio = null;
@@ -124,6 +128,7 @@ Module.reactionPage = (() => {
   function onKeyDown(event) {
     // Every key the page may take goes to the program, not to the browser.
     event.preventDefault();
+    lastKeyTime = event.timeStamp;
     keys.push({
       code: event.code,
       key: event.key,
@@ -189,6 +194,7 @@ Module.reactionPage = (() => {
 
   return {
     start(glyphTable) {
+      startedAt = performance.now();
       glyphs = glyphTable;
       canvas = element('screen');
       canvas.width = columns * cellWidth;
@@ -216,7 +222,7 @@ Module.reactionPage = (() => {
       return new Promise((resolve) => {
         requestAnimationFrame((frameTime) => {
           paint();
-          painted = { cells: picture, frameTime };
+          painted = { cells: picture, frameTime, paintedAt: performance.now(), keyTime: lastKeyTime };
           scheduleBlink();
           resolve(frameTime);
         });
@@ -255,6 +261,7 @@ Module.reactionPage = (() => {
     // For the tests: the font, the picture painted and the cell of a visible cursor.
     glyphTable() { return glyphs; },
     shown() { return painted; },
+    startedAt() { return startedAt; },
     cursorCell() { return cursor.visible ? { row: cursor.row, column: cursor.column } : null; },
     recordedLines() { return record.lines(); },
     end(status) {
