@@ -105,8 +105,13 @@ describe('the page', () => {
   test('Level 2: the right button, the wrong one, and another (F1, a lone Shift)', async () => {
     const rightKey = (square) => (square.color === 4 ? 'KeyA' : 'KeyL');
     const wrongKey = (square) => (square.color === 4 ? 'KeyL' : 'KeyA');
-    let { report } = await runLevel(session, 2, (square) => session.press(rightKey(square)));
+    let { stimulus, report } = await runLevel(session, 2, (square) => session.press(rightKey(square)));
     assertReport(report, rightButton, 2);
+    // The square and the report as the canvas shows them, cell by cell.
+    const squareRow = await session.row(stimulus.row);
+    assert.equal(squareRow.colors.slice(stimulus.column - 1, stimulus.column + 1),
+                 colorDigit(stimulus.color).repeat(2));
+    assert.equal(await session.pictureDiffers([{ row: 20, ...report }, { row: stimulus.row, ...squareRow }]), null);
     await backToMenu(session);
     ({ report } = await runLevel(session, 2, (square) => session.press(wrongKey(square))));
     assertReport(report, wrongButton, 4);
