@@ -4,6 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 PACKAGE_DIR ?= build-deb
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
@@ -33,7 +34,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 run_tests = ctest --test-dir $(1) --output-on-failure -j 4
 
 .PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
-        package-check format format-check clean windows windows-zip windows-test
+        package-check format format-check clean windows windows-zip windows-test web web-test
 
 all: build
 
@@ -67,6 +68,7 @@ test: deps format-check
 	$(call run_tests,$(SANITIZE_DIR))
 	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory windows-test
+	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory fuzz
 
 # The Windows builds configure alike, with the tests or without them.
@@ -93,6 +95,19 @@ windows-test:
 	cmake --build $(WINDOWS_DIR)
 	$(call run_tests,$(WINDOWS_DIR))
 
+# The program as one web page, $(WEB_DIR)/reaction-test.html, compiled with emscripten (whose
+# optimiser needs Debian's acorn on node's path).
+web:
+	./scripts/install-deps.sh web
+	NODE_PATH=/usr/share/nodejs emcmake $(call configure,$(WEB_DIR)) -DREACTION_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR)
+
+# The page end to end in a headless browser; skipped, with the reason, where the toolchain or the
+# browser cannot be installed.
+web-test:
+	./tests/browser/run.sh $(WEB_DIR)
+
 # The libFuzzer targets, built with clang in a configuration of their own.
 fuzz: deps
 	$(call configure,$(FUZZ_DIR)) -DCMAKE_CXX_COMPILER=clang++ \
@@ -112,6 +127,7 @@ bench: deps
 	  --log $(BUILD_DIR)/bench/levels-log.csv
 	./$(BUILD_DIR)/bench/reaction_summary_bench --binary $(BUILD_DIR)/reaction-test \
 	  --reference $(BUILD_DIR)/bench/summary_reference --fixture $(BUILD_DIR)/bench/summary-log.csv
+	./tests/browser/bench.sh $(WEB_DIR)
 
 # The build and the staged install run as the owner of the tree, so that `sudo make install`
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.
@@ -152,4 +168,4 @@ format-check: deps
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR) $(WEB_DIR)

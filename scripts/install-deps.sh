@@ -29,6 +29,8 @@ clang_major() {
 
 case "$set_name" in
   build) packages=("${build_packages[@]}") ;;
+  # The page (emscripten, with Debian's acorn for its optimiser) and its tests' browser.
+  web) packages=(make cmake ninja-build emscripten node-acorn chromium) ;;
   package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
   windows) packages=("${build_packages[@]}" "${windows_packages[@]}") ;;
   windows-test)
@@ -41,7 +43,7 @@ case "$set_name" in
     major=$(clang_major)
     if [ -n "$major" ]; then packages+=("libclang-rt-$major-dev"); fi
     ;;
-  *) echo "usage: $0 [build|package|windows|windows-test|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|package|windows|windows-test|web|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,59 @@
+#include "page_record.h"
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <emscripten.h>
+
+#include "local_time.h"
+#include "log_columns.h"
+#include "log_summary.h"
+
+EM_JS(void, rtPageRecordLine, (const char* line),
+      { Module.reactionPage.recordLine(UTF8ToString(line)); });
+
+namespace rt {
+
+namespace {
+
+class PageRecorder final : public TestRecorder {
+ public:
+  void recordTest(const TestRecord& record) override {
+    rtPageRecordLine(logLine(record, localDateTime(std::time(nullptr))).c_str());
+  }
+};
+
+// The summary of the lines kept, as --stats prints it, or a line that says why there is none.
+std::string summaryOf(std::string_view lines) {
+  std::vector<LogEntry> entries;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
+    if (const std::optional<LogEntry> entry = readLogLine(line)) entries.push_back(*entry);
+  }
+  if (entries.empty()) return "No test has been recorded yet.\n";
+  return summaryText(summarizeLog(entries));
+}
+
+}  // namespace
+
+std::unique_ptr<TestRecorder> makePageRecorder() { return std::make_unique<PageRecorder>(); }
+
+}  // namespace rt
+
+// For the page: the summary of the lines it keeps, and the log as a file would hold them. The
+// text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rtRecordSummary(const char* lines) {
+  static std::string text;
+  text = rt::summaryOf(lines);
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rtLogHeader() {
+  static const std::string header = std::string(rt::logHeader) + "\n";
+  return header.c_str();
+}
