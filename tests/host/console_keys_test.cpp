@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "key_codes.h"
@@ -30,10 +31,15 @@ ConsoleKeyRecord down(std::uint16_t vk, std::uint16_t scan, char16_t character,
   return ConsoleKeyRecord{true, 1, vk, scan, character, state};
 }
 
+ConsoleKeyRecord released(std::uint16_t vk, std::uint16_t scan, char16_t character,
+                          std::uint32_t state = 0) {
+  return ConsoleKeyRecord{false, 1, vk, scan, character, state};
+}
+
 // The names of the events a record gives.
 std::vector<std::string> decoded(const ConsoleKeyRecord& record) {
   std::vector<KeyEvent> events;
-  decodeKeyRecord(record, events);
+  ConsoleKeyDecoder().decode(record, events);
   return eventNames(events);
 }
 
@@ -185,17 +191,125 @@ TEST(ConsoleKeys, AKeyUpCountsForNothingAndARepeatIsThatManyKeyDowns) {
   noCount.repeatCount = 0;
   ConsoleKeyRecord f1Held = down(vkF1, 0x3B, 0);
   f1Held.repeatCount = 2;
-  // Alt and the numeric keypad: the character comes as Alt goes up.
-  ConsoleKeyRecord altUp{false, 1, vkMenu, 0x38, u'\u00E9', 0};
   const Case cases[] = {
       {"key-up of a", up, {}},
       {"key-up of Shift", shiftUp, {}},
       {"x held: three key-downs", held, {"x", "x", "x"}},
       {"no repeat count: one key-down", noCount, {"x"}},
       {"F1 held", f1Held, {keys::f1, keys::f1}},
-      {"Alt up after Alt-0233", altUp, {"\x82"}},
+      {"Alt up with a character, no keypad digit before it", released(vkMenu, 0x38, u'a'), {}},
   };
   check(cases);
+}
+
+// A Ctrl-Break event of the console's control handler, between the records.
+struct ControlBreak {};
+using Input = std::variant<ConsoleKeyRecord, ControlBreak>;
+
+// The names of the events that one decoder gives for the records and events in this order.
+std::vector<std::string> decodedInOrder(const std::vector<Input>& inputs) {
+  ConsoleKeyDecoder decoder;
+  std::vector<KeyEvent> events;
+  for (const Input& input : inputs) {
+    if (const auto* record = std::get_if<ConsoleKeyRecord>(&input)) {
+      decoder.decode(*record, events);
+    } else {
+      decoder.controlBreaks(1, events);
+    }
+  }
+  return eventNames(events);
+}
+
+struct Sequence {
+  const char* name;
+  std::vector<Input> inputs;
+  std::vector<std::string> events;  // as eventName names them
+};
+
+void checkSequences(const std::vector<Sequence>& cases) {
+  for (const Sequence& c : cases) EXPECT_EQ(decodedInOrder(c.inputs), c.events) << c.name;
+}
+
+constexpr std::uint32_t numLock = 0x0020;
+
+// Alt held down, keys, Alt let go with `character` on its key-up.
+std::vector<Input> withAlt(const std::vector<Input>& keys, char16_t character,
+                           std::uint32_t state = 0) {
+  std::vector<Input> inputs{down(vkMenu, 0x38, 0, leftAlt | state)};
+  inputs.insert(inputs.end(), keys.begin(), keys.end());
+  inputs.push_back(released(vkMenu, 0x38, character, state));
+  return inputs;
+}
+
+// A key pressed and let go while Alt is held.
+std::vector<Input> tapWithAlt(std::uint16_t vk, std::uint16_t scan, std::uint32_t state = 0) {
+  return {down(vk, scan, 0, leftAlt | state), released(vk, scan, 0, leftAlt | state)};
+}
+
+std::vector<Input> concat(std::initializer_list<std::vector<Input>> parts) {
+  std::vector<Input> all;
+  for (const std::vector<Input>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(ConsoleKeys, TheAltKeyUpTypesACharacterOnlyAfterKeypadDigits) {
+  // Alt-A as one console gives it: the Alt key-up carries the letter, before the letter's own.
+  const std::vector<Input> altA = {down(vkMenu, 0x38, 0, leftAlt), down('A', 0x1E, u'a', leftAlt),
+                                   released(vkMenu, 0x38, u'a'), released('A', 0x1E, 0)};
+  const std::vector<Input> keypad0233 =
+      concat({tapWithAlt(vkNumpad0, 0x52, numLock), tapWithAlt(vkNumpad0 + 2, 0x50, numLock),
+              tapWithAlt(vkNumpad0 + 3, 0x51, numLock), tapWithAlt(vkNumpad0 + 3, 0x51, numLock)});
+  // Without Num Lock the keypad's digits come as cursor keys without the enhanced-key flag.
+  const std::vector<Input> keypad65 =
+      concat({tapWithAlt(0x27, 0x4D), tapWithAlt(0x0C, 0x4C)});  // Right and Clear: 6 and 5
+  checkSequences({
+      {"Alt-A types no a", altA, {"Alt", "Alt-A"}},
+      {"Alt-A twice", concat({altA, altA}), {"Alt", "Alt-A", "Alt", "Alt-A"}},
+      {"Alt-A, then q alone",
+       concat({altA, {down('Q', 0x10, u'q'), released('Q', 0x10, u'q')}}),
+       {"Alt", "Alt-A", "q"}},
+      {"Alt with keypad 0233 and Num Lock",
+       withAlt(keypad0233, u'\u00E9', numLock),
+       {"Alt", "none", "none", "none", "none", "é"}},
+      {"Alt with keypad 65 without Num Lock",
+       withAlt(keypad65, u'A'),
+       {"Alt", "none", "none", "A"}},
+      {"the grey cursor keys are no keypad digits",
+       withAlt(tapWithAlt(0x27, 0x4D, enhanced), u'x'),
+       {"Alt", "none"}},
+      {"an entry ends with its Alt key-up",
+       concat({withAlt(keypad65, u'A'), altA}),
+       {"Alt", "none", "none", "A", "Alt", "Alt-A"}},
+      {"an Alt key-up that went astray ends it too",
+       concat({{down(vkMenu, 0x38, 0, leftAlt)}, keypad65, {down('Q', 0x10, u'q')}, altA}),
+       {"Alt", "none", "none", "q", "Alt", "Alt-A"}},
+  });
+}
+
+TEST(ConsoleKeys, CtrlPauseIsOneBreakWhicheverWayTheConsoleReportsIt) {
+  const ConsoleKeyRecord ctrl = down(vkControl, 0x1D, 0, leftCtrl);
+  const ConsoleKeyRecord cancel = down(vkCancel, 0x45, 0, leftCtrl);
+  ConsoleKeyRecord cancelHeld = cancel;
+  cancelHeld.repeatCount = 2;
+  const ConsoleKeyRecord pauseUp = released(0x13, 0x45, 0);
+  const ConsoleKeyRecord ctrlUp = released(vkControl, 0x1D, 0);
+  const ConsoleKeyRecord x = down('X', 0x2D, u'x');
+  checkSequences({
+      {"a VK_CANCEL key-down alone", {ctrl, cancel, ctrlUp, pauseUp}, {"Ctrl", "<break>"}},
+      {"the event alone", {ctrl, ControlBreak{}, ctrlUp}, {"Ctrl", "<break>"}},
+      {"the key-down, then the event", {ctrl, cancel, ControlBreak{}}, {"Ctrl", "<break>"}},
+      {"the event, then the key-down", {ctrl, ControlBreak{}, cancel}, {"Ctrl", "<break>"}},
+      {"two presses, each reported both ways",
+       {ctrl, cancel, pauseUp, cancel, ControlBreak{}, ControlBreak{}},
+       {"Ctrl", "<break>", "<break>"}},
+      {"held: a break for each repeat", {ctrl, cancelHeld}, {"Ctrl", "<break>", "<break>"}},
+      {"a key between them: two presses",
+       {ctrl, cancel, x, ControlBreak{}},
+       {"Ctrl", "<break>", "x", "<break>"}},
+      {"events of another program's, with a key between them",
+       {ControlBreak{}, x, ControlBreak{}},
+       {"<break>", "x", "<break>"}},
+  });
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ struct Case {
 
 // Each case's bytes, in one read, decode to its keys.
 template <std::size_t N>
-void check(const Case (&cases)[N]) {
-  for (const Case& c : cases) EXPECT_EQ(decodeReads({c.bytes}), c.keys) << c.name;
+void check(const Case (&cases)[N], Protocol protocol = Protocol::Legacy) {
+  for (const Case& c : cases) EXPECT_EQ(decodeReads({c.bytes}, protocol), c.keys) << c.name;
 }
 
 TEST(KeyDecoder, LegacySequencesGiveTheKeyStrings) {
@@ -158,7 +158,7 @@ TEST(KeyDecoder, KittyKeyReportsGiveTheSameKeyStringsAsThePcKeyboard) {
       {"no key and no text", "\x1b[0u", "none"},
       {"numbers out of range", "\x1b[99999999999u\x1b[97;99999999999u", "none, a"},
   };
-  check(cases);
+  check(cases, Protocol::Kitty);
 }
 
 TEST(KeyDecoder, OtherTerminalsSequencesGiveTheKeyStrings) {
@@ -184,8 +184,23 @@ TEST(KeyDecoder, OtherTerminalsSequencesGiveTheKeyStrings) {
       {"Alt-Esc, then Esc", "\x1b\x1b\x1b", "none, Esc"},
       {"Alt-Esc, then a letter", "\x1b\x1bq", "none, q"},
       {"an Esc before a reply", "\x1b\x1b[?62c", "Esc"},
+      {"st's editing keys, keypad in its normal mode",
+       "\x1b[4h\x1b[4l\x1b[P\x1b[2K\x1b[K\x1b[2J\x1b[J\x1b[L\x1b[M",
+       "Ins, Ins, Del, Del, End, Home, Ctrl-End, none, none"},
+      {"st's editing keys with Alt as an ESC", "\x1b\x1b[4h\x1b\x1b[P\x1b\x1b[J",
+       "none, none, none"},
+      {"the same finals with other parameters",
+       "\x1b[1h\x1b[4;1h\x1b[4;1l\x1b[1K\x1b[1J\x1b[3J\x1b[2;1K",
+       "none, none, none, none, none, none, none"},
   };
   check(cases);
+}
+
+// kitty keyboard protocol: F1 is `CSI P`, which without the protocol is st's Delete.
+TEST(KeyDecoder, ABareCsiPIsF1OnlyUnderTheKittyProtocol) {
+  EXPECT_EQ(decodeReads({"\x1b[P"}, Protocol::Legacy), "Del");
+  EXPECT_EQ(decodeReads({"\x1b[P"}, Protocol::Kitty), "F1");
+  EXPECT_EQ(decodeReads({"\x1b[1;2P\x1b[1;1:2P"}, Protocol::Legacy), "Shift-F1, F1");
 }
 
 // No byte of an escape sequence, known or not, may come out as a typed character: F1 of the

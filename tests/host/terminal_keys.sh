@@ -1,6 +1,7 @@
 #!/bin/sh
 # The keys that common terminals send, read from their terminfo entries, with the PC key string
-# each must give (as its name). Its output is tests/host/terminal_keys.tsv:
+# each must give (as its name), and the keypad mode in which the terminal sends those bytes. Its
+# output is tests/host/terminal_keys.tsv:
 #
 #   tests/host/terminal_keys.sh > tests/host/terminal_keys.tsv
 #
@@ -9,15 +10,28 @@
 # mode, and the entries disagree on which of them is which. Where two terminals send the same
 # bytes for different keys, the row keeps the meaning of the terminal first in `priority` and
 # says so in its last column. Needs infocmp (ncurses-bin) and the entries (ncurses-term).
+#
+# Keypad modes: a terminfo entry's key sequences hold once its smkx has been sent ("application");
+# an entry without smkx sends them always ("any"). This program sends no smkx, so the keys that a
+# terminal sends otherwise in the keypad's normal mode come in too ("normal"), from
+# terminal_keys_normal_mode.tsv beside this script, measured in the real terminals with
+# measure_normal_mode_keys.sh: the rows whose bytes differ from the entry's.
 set -eu
 
-terminals="linux xterm xterm-256color vt220 rxvt rxvt-unicode screen tmux putty konsole gnome"
+terminals="linux xterm xterm-256color vt220 rxvt rxvt-unicode screen tmux putty konsole gnome st"
 # xterm's bytes win, then the Linux console's: the terminals this program is used in most.
-priority="xterm xterm-256color linux tmux screen konsole gnome putty vt220 rxvt-unicode rxvt"
+priority="xterm xterm-256color linux tmux screen konsole gnome putty vt220 rxvt-unicode rxvt st"
+normal_mode="$(dirname "$0")/terminal_keys_normal_mode.tsv"
 
-for terminal in $terminals; do
-  infocmp -1 -x "$terminal" | sed -n "s/^	\(k[A-Za-z0-9]*\)=\(.*\),\$/$terminal	\1	\2/p"
-done | awk -F '\t' -v priority="$priority" '
+{
+  for terminal in $terminals; do
+    entry=$(infocmp -1 -x "$terminal")
+    mode=any
+    if printf '%s\n' "$entry" | grep -q '^	smkx='; then mode=application; fi
+    printf '%s\n' "$entry" | sed -n "s/^	\(k[A-Za-z0-9]*\)=\(.*\),\$/$terminal	\1	\2	$mode/p"
+  done
+  grep -v '^#' "$normal_mode" | sed 's/$/	normal/'
+} | awk -F '\t' -v priority="$priority" '
 # What the terminal calls the key, from the capability name ("" for a capability left out).
 function terminalKey(terminal, cap,    n, group, base, digit) {
   if (cap ~ /^kf[0-9]+$/) {
@@ -25,7 +39,7 @@ function terminalKey(terminal, cap,    n, group, base, digit) {
     if (n < 1) return ""
     if (n <= 12) return "F" n
     # xterm and its kind: twelve keys with Shift, then Ctrl, Ctrl+Shift, Alt, Alt+Shift.
-    if (terminal ~ /^(xterm|tmux|konsole|gnome)/) {
+    if (terminal ~ /^(xterm|tmux|konsole|gnome|st)/) {
       group = int((n - 1) / 12)
       return groupPrefix[group] "F" ((n - 1) % 12 + 1)
     }
@@ -35,6 +49,9 @@ function terminalKey(terminal, cap,    n, group, base, digit) {
     if (n <= 42) return "Ctrl+F" (n - 22)
     return "Ctrl+Shift+F" (n - 32)
   }
+  # st names its editing keys with modifiers after the editing functions they send in the
+  # normal mode of the keypad.
+  if (terminal ~ /^st/ && cap in stEditing) return stEditing[cap]
   if (cap in single) return single[cap]
   # kUP, kLFT5 ...: a cursor or editing key with its modifiers (no digit: Shift).
   base = cap
@@ -86,11 +103,16 @@ BEGIN {
   shifted["kRIT"] = "Right"; shifted["kHOM"] = "Home"; shifted["kEND"] = "End"
   shifted["kIC"] = "Ins"; shifted["kDC"] = "Del"; shifted["kPRV"] = "PgUp"; shifted["kNXT"] = "PgDn"
   shifted["kFND"] = "Find"
+  stEditing["kel"] = "Shift+End"; stEditing["ked"] = "Ctrl+End"; stEditing["kclr"] = "Ctrl+Del"
+  stEditing["kdl1"] = "Shift+Del"; stEditing["kil1"] = "Ctrl+Ins"; stEditing["krmir"] = "Shift+Ins"
   count = split(priority, order, " ")
   for (i = 1; i <= count; ++i) rank[order[i]] = i
 }
 
 {
+  # A key measured in the normal mode of the keypad counts where its bytes differ from the entry.
+  if ($4 == "normal" && entryBytes[$1, $2] == $3) next
+  if ($4 != "normal") entryBytes[$1, $2] = $3
   key = terminalKey($1, $2)
   if (key == "") next
   rows[++n] = $0
@@ -105,13 +127,13 @@ BEGIN {
 }
 
 END {
-  print "# terminal", "capability", "bytes (terminfo notation)", "key", "PC key", "note"
+  print "# terminal", "capability", "bytes (terminfo notation)", "key", "PC key", "keypad mode", "note"
   for (i = 1; i <= n; ++i) {
     split(rows[i], field, "\t")
     note = ""
     if (pcOf[i] != chosen[field[3]]) {
       note = "the same bytes as " chosenKey[field[3]] " in " chooser[field[3]]
     }
-    print field[1], field[2], field[3], keyOf[i], chosen[field[3]], note
+    print field[1], field[2], field[3], keyOf[i], chosen[field[3]], field[4], note
   }
 }'

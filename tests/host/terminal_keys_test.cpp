@@ -1,6 +1,7 @@
-// The keys of common terminals, as their terminfo entries list them (terminal_keys.tsv, made by
-// terminal_keys.sh): every function, cursor and editing key must give the PC key string of the
-// keyboard table, or a key-down that types nothing where the PC has no such key.
+// The keys of common terminals, as their terminfo entries list them and as the terminals send them
+// in the keypad's normal mode (terminal_keys.tsv, made by terminal_keys.sh): every function,
+// cursor and editing key must give the PC key string of the keyboard table, or a key-down that
+// types nothing where the PC has no such key.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +21,9 @@ struct TerminalKey {
   std::string notation;  // the bytes as terminfo writes them
   std::string key;       // what the terminal calls the key
   std::string pcKey;     // the name of the key string it gives
+  // "application": the bytes once the entry's smkx has been sent; "any": an entry without smkx;
+  // "normal": measured with the keypad in its normal mode, where they differ from the entry's.
+  std::string keypadMode;
   std::string note;
 };
 
@@ -36,6 +40,7 @@ std::vector<TerminalKey> readTable(const std::string& path) {
     std::getline(fields, row.notation, '\t');
     std::getline(fields, row.key, '\t');
     std::getline(fields, row.pcKey, '\t');
+    std::getline(fields, row.keypadMode, '\t');
     std::getline(fields, row.note, '\t');
     rows.push_back(row);
   }
@@ -101,22 +106,33 @@ TEST(TerminalKeys, TheTableReadsTerminfoNotation) {
   EXPECT_EQ(fromTerminfo("\\033[A"), "\x1b[A");
 }
 
+// The bytes of a terminfo entry decode alike with the kitty keyboard protocol on, as a terminal
+// that speaks it sends them for keys it reports the legacy way. The ones measured in the keypad's
+// normal mode come from terminals that do not speak it, and there st's Delete (`CSI P`) is F1.
 TEST(TerminalKeys, EveryKeyOfEveryListedTerminalGivesItsPcKey) {
   const std::vector<TerminalKey> rows = readTable(TERMINAL_KEYS_TABLE);
   std::set<std::string> terminals;
+  std::set<std::string> measured;
   for (const TerminalKey& row : rows) {
     terminals.insert(row.terminal);
+    const bool normalMode = row.keypadMode == "normal";
+    if (normalMode) measured.insert(row.terminal);
     const std::string bytes = fromTerminfo(row.notation);
     for (Protocol protocol : {Protocol::Legacy, Protocol::Kitty}) {
+      if (normalMode && protocol == Protocol::Kitty) continue;
       EXPECT_EQ(decodeReads({bytes}, protocol), row.pcKey)
           << row.terminal << " " << row.capability << "=" << row.notation << " (" << row.key
-          << (row.note.empty() ? "" : "; " + row.note) << ")"
+          << ", keypad mode " << row.keypadMode << (row.note.empty() ? "" : "; " + row.note) << ")"
           << (protocol == Protocol::Kitty ? " with the kitty protocol" : "");
     }
   }
   for (const char* terminal : {"linux", "xterm", "xterm-256color", "vt220", "rxvt-unicode",
-                               "screen", "tmux", "putty", "konsole", "gnome"}) {
+                               "screen", "tmux", "putty", "konsole", "gnome", "st"}) {
     EXPECT_TRUE(terminals.contains(terminal)) << terminal << " is missing from the table";
+  }
+  for (const char* terminal : {"st", "xterm", "rxvt-unicode"}) {
+    EXPECT_TRUE(measured.contains(terminal))
+        << terminal << "'s keys in the keypad's normal mode are missing from the table";
   }
 }
 

@@ -147,6 +147,72 @@ TEST_F(ProgramTest, CtrlCTypedAtTheMenuIsTheBreakToo) {
   expectEndedAndConsoleBack(program);
 }
 
+// Records as Wine's console window gives them for keys pressed on a keyboard.
+std::vector<INPUT_RECORD> altATap() {
+  // The Alt key-up carries the letter's character, before the letter's own key-up.
+  return {keyRecord(true, VK_MENU, 0x38, 0, LEFT_ALT_PRESSED),
+          keyRecord(true, 'A', 0x1E, L'a', LEFT_ALT_PRESSED), keyRecord(false, VK_MENU, 0x38, L'a'),
+          keyRecord(false, 'A', 0x1E, 0)};
+}
+std::vector<INPUT_RECORD> ctrlPauseTap() {
+  // A VK_CANCEL key-down, and no Ctrl-Break event.
+  return {keyRecord(true, VK_CONTROL, 0x1D, 0, LEFT_CTRL_PRESSED),
+          keyRecord(true, VK_CANCEL, 0x45, 0, LEFT_CTRL_PRESSED),
+          keyRecord(false, VK_CONTROL, 0x1D, 0), keyRecord(false, VK_PAUSE, 0x45, 0)};
+}
+
+TEST_F(ProgramTest, AltWithALetterTypesNothingAtTheMenu) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started()) << program.trouble();
+  expectMenuAfterBanner();
+  // The line editor refuses Alt-A with the bell; the b after it is typed.
+  console.put(altATap());
+  console.put(typed("b"));
+  ASSERT_TRUE(console.waitFor([&] { return console.rowText(5) != test::menuRow; }, screenTime));
+  Sleep(200);  // time for an a that would come after the b
+  EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "b"));
+  console.put(typed("\x1bq\r"));
+  ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
+  console.put(typed("x"));
+  pressUntilEnded(program, leftShiftTap());
+  expectEndedAndConsoleBack(program);
+}
+
+TEST_F(ProgramTest, CtrlPauseAsAKeyRecordAtTheMenuIsOneBreak) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started()) << program.trouble();
+  expectMenuAfterBanner();
+  console.put(typed("ab"));
+  console.put(ctrlPauseTap());
+  ASSERT_TRUE(
+      console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"), screenTime))
+      << console.screenText();
+  EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "*Break*"));
+  // One key ends it: no second break empties the buffer after it.
+  console.put(typed("x"));
+  expectEndedAndConsoleBack(program);
+}
+
+// With the console's own handles, as from a shell, Wine keeps showing the program's buffer after
+// its end: the cursor must be put back on that one too.
+TEST_F(ProgramTest, TheCursorShownAfterTheEndIsAsItWasBefore) {
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::ConsoleDefaults);
+  ASSERT_TRUE(program.started()) << program.trouble();
+  expectMenuAfterBanner();
+  console.put(typed("\x03"));
+  ASSERT_TRUE(
+      console.waitForRow(6, test::rowWith(1, "Hit any key to return to system"), screenTime))
+      << console.screenText();
+  pressUntilEnded(program, typed("x"));
+  ASSERT_TRUE(program.waitExit(screenTime).has_value()) << "the program did not end";
+  const HANDLE shown = shownScreen();
+  CONSOLE_CURSOR_INFO cursor{};
+  GetConsoleCursorInfo(shown, &cursor);
+  CloseHandle(shown);
+  EXPECT_EQ(cursor.bVisible, before.cursorVisible);
+  EXPECT_EQ(cursor.dwSize, before.cursorSize);
+}
+
 TEST_F(ProgramTest, ClosingTheWindowGivesTheConsoleBack) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
   ASSERT_TRUE(program.started()) << program.trouble();

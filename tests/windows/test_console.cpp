@@ -37,6 +37,21 @@ std::string narrow(const std::wstring& text) {
 
 HANDLE shownScreen() { return openConsole(L"CONOUT$"); }
 
+namespace {
+// The standard handles this program got from the console, before the report took standard
+// output.
+HANDLE consoleHandles[3] = {nullptr, nullptr, nullptr};
+constexpr DWORD standardHandles[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+}  // namespace
+
+void keepConsoleHandles() {
+  // Copies: the report's reopening of standard output closes the handle itself.
+  for (int i = 0; i < 3; ++i) {
+    DuplicateHandle(GetCurrentProcess(), GetStdHandle(standardHandles[i]), GetCurrentProcess(),
+                    &consoleHandles[i], 0, FALSE, DUPLICATE_SAME_ACCESS);
+  }
+}
+
 void ignoreBreaks() {
   SetConsoleCtrlHandler(
       [](DWORD event) -> BOOL { return event == CTRL_BREAK_EVENT || event == CTRL_C_EVENT; }, TRUE);
@@ -214,6 +229,17 @@ ChildProgram::ChildProgram(std::string_view exe, std::wstring_view arguments, Ou
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  // Given no handles, the program gets the console's own as this program's standard handles
+  // were at its start, as from a shell.
+  const bool handlesGiven = output != Output::ConsoleDefaults;
+  HANDLE ownHandles[3] = {nullptr, nullptr, nullptr};
+  if (!handlesGiven) {
+    startup.dwFlags = 0;
+    for (int i = 0; i < 3; ++i) {
+      ownHandles[i] = GetStdHandle(standardHandles[i]);
+      SetStdHandle(standardHandles[i], consoleHandles[i]);
+    }
+  }
   const HANDLE input = openConsole(L"CONIN$");
   HANDLE out = nullptr;
   HANDLE err = nullptr;
@@ -235,8 +261,8 @@ ChildProgram::ChildProgram(std::string_view exe, std::wstring_view arguments, Ou
   // group of its own. On a loaded machine Wine now and then fails to start a process with an
   // internal error that the next try does not meet; a real fault fails every try.
   for (int attempt = 1; attempt <= 5; ++attempt) {
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &process_)) {
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, handlesGiven, 0, nullptr,
+                       nullptr, &startup, &process_)) {
       trouble_.clear();
       break;
     }
@@ -245,6 +271,9 @@ ChildProgram::ChildProgram(std::string_view exe, std::wstring_view arguments, Ou
     process_ = PROCESS_INFORMATION{};
     if (error != ERROR_INTERNAL_ERROR) break;
     Sleep(50);
+  }
+  if (!handlesGiven) {
+    for (int i = 0; i < 3; ++i) SetStdHandle(standardHandles[i], ownHandles[i]);
   }
   CloseHandle(input);
   CloseHandle(out);

@@ -17,6 +17,10 @@ namespace rt::wintest {
 
 using std::chrono::milliseconds;
 
+// Keeps the standard handles this program got from the console, for ChildProgram's
+// ConsoleDefaults; called before anything changes them.
+void keepConsoleHandles();
+
 // The tests send Ctrl-Break to the programs they start, and so to themselves: they let it pass.
 void ignoreBreaks();
 
@@ -113,7 +117,10 @@ std::wstring windowsPath(std::string_view path);
 // Another program, started on this console or with its output going to pipes.
 class ChildProgram {
  public:
-  enum class Output { Console, Pipes };
+  // Console: handles opened afresh on the console's input and the screen shown. ConsoleDefaults:
+  // none given, so that the program gets the console's own, as from a shell (under Wine these
+  // follow whichever screen buffer is shown). Pipes: output to pipes.
+  enum class Output { Console, ConsoleDefaults, Pipes };
   ChildProgram(std::string_view exe, std::wstring_view arguments, Output output);
   ~ChildProgram();  // ends the program if it still runs
   ChildProgram(const ChildProgram&) = delete;

@@ -8,6 +8,7 @@
 #include "test_console.h"
 
 int main(int argc, char** argv) {
+  rt::wintest::keepConsoleHandles();
   constexpr std::string_view reportOption = "--report=";
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];

@@ -244,7 +244,7 @@ void KeyDecoder::finishSequence(char final, std::vector<KeyEvent>& events) {
   }
   // The legacy-shaped forms of the kitty keyboard protocol carry an event type too.
   if (keyAction(parsed) == KeyAction::Release) return;
-  keyDown(csiKey(parsed, final, alt_), events);
+  keyDown(csiKey(parsed, final, alt_, kittyProtocol_), events);
 }
 
 void KeyDecoder::startUtf8(unsigned char lead, bool alt, std::vector<KeyEvent>& events) {

@@ -60,15 +60,59 @@ std::optional<std::string> letterKey(char final, Modifiers modifiers) {
   }
 }
 
+// st, with the keypad in its normal mode, sends its editing keys as the editing functions that
+// they stand for, without parameters for the modifiers: Insert as set insert mode (`CSI 4 h`),
+// Shift+Insert as reset it (`CSI 4 l`), Delete as delete character (`CSI P`), Shift+Delete as
+// erase the line (`CSI 2 K`), Shift+End as erase to its end (`CSI K`), Shift+Home as erase the
+// display (`CSI 2 J`) and Ctrl+End as erase to its end (`CSI J`); its Ctrl+Insert and
+// Ctrl+Delete (insert and delete line, `CSI L`, `CSI M`) have no code on the PC, as unknown
+// sequences have none. No other terminal sends these as keys.
+std::optional<std::string> editingFunctionKey(const CsiParameters& parameters, char final, bool alt,
+                                              bool kittyProtocol) {
+  // The one parameter, -1 when there is none; st never sends a second.
+  if (parameters.number(1, 0, -1) != -1) return std::nullopt;
+  const int first = parameters.number(0, 0, -1);
+  const bool bare = first == -1;
+  const auto key = [alt](NavigationKey navigation, Modifiers pressed) {
+    pressed.alt = alt;
+    return navigationKey(navigation, pressed);
+  };
+  switch (final) {
+    case 'h':
+      if (first == 4) return key(NavigationKey::Insert, {});
+      break;
+    case 'l':
+      if (first == 4) return key(NavigationKey::Insert, {.shift = true});
+      break;
+    case 'P':
+      if (bare && !kittyProtocol) return key(NavigationKey::Delete, {});
+      break;
+    case 'K':
+      if (bare) return key(NavigationKey::End, {.shift = true});
+      if (first == 2) return key(NavigationKey::Delete, {.shift = true});
+      break;
+    case 'J':
+      if (bare) return key(NavigationKey::End, {.ctrl = true});
+      if (first == 2) return key(NavigationKey::Home, {.shift = true});
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
 // rxvt's arrows with a modifier end in the small letters a to d.
 bool isRxvtArrow(char final) { return final >= 'a' && final <= 'd'; }
 char capital(char letter) { return static_cast<char>(letter - 'a' + 'A'); }
 
 }  // namespace
 
-std::string csiKey(const CsiParameters& parameters, char final, bool alt) {
+std::string csiKey(const CsiParameters& parameters, char final, bool alt, bool kittyProtocol) {
   Modifiers modifiers = modifiersFromParameter(parameters.number(1, 0, 1));
   modifiers.alt = modifiers.alt || alt;
+  if (std::optional<std::string> key = editingFunctionKey(parameters, final, alt, kittyProtocol)) {
+    return *key;
+  }
   const int code = parameters.number(0, 0, 0);
   switch (final) {
     case '~':

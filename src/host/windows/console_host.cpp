@@ -21,6 +21,7 @@ static_assert(win32::rightCtrlPressed == RIGHT_CTRL_PRESSED);
 static_assert(win32::leftCtrlPressed == LEFT_CTRL_PRESSED);
 static_assert(win32::shiftPressed == SHIFT_PRESSED);
 static_assert(win32::enhancedKey == ENHANCED_KEY);
+static_assert(win32::vkCancel == VK_CANCEL && win32::vkNumpad0 == VK_NUMPAD0);
 static_assert(win32::vkTab == VK_TAB && win32::vkShift == VK_SHIFT);
 static_assert(win32::vkControl == VK_CONTROL && win32::vkMenu == VK_MENU);
 static_assert(win32::vkCapital == VK_CAPITAL && win32::vkPrior == VK_PRIOR);
@@ -193,7 +194,7 @@ void ConsoleHost::ringBell() {
 
 void ConsoleHost::takeInput(std::vector<KeyEvent>& events) {
   const bool resized = readRecords(events);
-  if (takeBreakNote()) events.push_back(breakEvent());
+  keys_.controlBreaks(takeBreakNotes(), events);
   if (resized && screenEntered_) {
     fitToWindow();
     paint(lastCells_, lastCursor_);
@@ -217,7 +218,7 @@ bool ConsoleHost::readRecords(std::vector<KeyEvent>& events) {
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      decodeKeyRecord(
+      keys_.decode(
           ConsoleKeyRecord{key.bKeyDown != FALSE, key.wRepeatCount, key.wVirtualKeyCode,
                            key.wVirtualScanCode, static_cast<char16_t>(key.uChar.UnicodeChar),
                            key.dwControlKeyState},

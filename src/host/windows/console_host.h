@@ -11,6 +11,7 @@
 
 #include "bell_limiter.h"
 #include "cell_grid.h"
+#include "console_keys.h"
 #include "host.h"
 #include "size_request.h"
 
@@ -53,6 +54,7 @@ class ConsoleHost final : public Host {
   CellGrid lastCells_;  // the grid and cursor last presented
   CursorState lastCursor_;
   BellLimiter bell_;
+  ConsoleKeyDecoder keys_;
 };
 
 }  // namespace rt

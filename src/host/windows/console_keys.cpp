@@ -112,20 +112,76 @@ std::string keyString(const ConsoleKeyRecord& record) {
   return {};
 }
 
+bool altHeld(const ConsoleKeyRecord& record) {
+  return (record.controlKeyState & (win32::leftAltPressed | win32::rightAltPressed)) != 0;
+}
+
+// A digit of the numeric keypad: with Num Lock its own virtual-key code, without it a cursor key
+// that is not the grey one (no enhanced-key flag) on the keypad's scan codes 0x47 (7) to 0x52
+// (0), among which 0x4A and 0x4E are its minus and plus.
+bool isKeypadDigit(const ConsoleKeyRecord& record) {
+  if (record.virtualKey >= win32::vkNumpad0 && record.virtualKey < win32::vkNumpad0 + 10) {
+    return true;
+  }
+  const int scan = record.scanCode;
+  return (record.controlKeyState & win32::enhancedKey) == 0 && scan >= 0x47 && scan <= 0x52 &&
+         scan != 0x4A && scan != 0x4E;
+}
+
+int keyDownCount(const ConsoleKeyRecord& record) { return std::max<int>(record.repeatCount, 1); }
+
 }  // namespace
 
-void decodeKeyRecord(const ConsoleKeyRecord& record, std::vector<KeyEvent>& events) {
-  if (!record.keyDown) {
-    // A character composed with Alt and the numeric keypad arrives as Alt goes up.
-    if (record.virtualKey == win32::vkMenu && record.character != 0) {
-      events.push_back(keyDownEvent(characterString(record.character)));
+void ConsoleKeyDecoder::decode(const ConsoleKeyRecord& record, std::vector<KeyEvent>& events) {
+  if (record.keyDown) {
+    keyDown(record, events);
+  } else {
+    keyUp(record, events);
+  }
+}
+
+void ConsoleKeyDecoder::keyDown(const ConsoleKeyRecord& record, std::vector<KeyEvent>& events) {
+  if (!altHeld(record)) altKeypadEntry_ = false;  // an Alt key-up went astray
+  if (isKeypadDigit(record) && altHeld(record)) altKeypadEntry_ = true;
+  if (record.virtualKey == win32::vkCancel) {
+    for (int i = 0; i < keyDownCount(record); ++i) {
+      if (eventBreaksUnpaired_ > 0) {
+        --eventBreaksUnpaired_;  // the console's event for this press came first
+      } else {
+        ++keyBreaksUnpaired_;
+        events.push_back(breakEvent());
+      }
     }
     return;
   }
+  keyBreaksUnpaired_ = 0;
+  eventBreaksUnpaired_ = 0;
   const SilentKey silent = silentKeyOf(record.virtualKey);
   const KeyEvent event =
       silent != SilentKey::none ? silentKeyDownEvent(silent) : keyDownEvent(keyString(record));
-  for (int i = 0; i < std::max<int>(record.repeatCount, 1); ++i) events.push_back(event);
+  for (int i = 0; i < keyDownCount(record); ++i) events.push_back(event);
+}
+
+void ConsoleKeyDecoder::keyUp(const ConsoleKeyRecord& record, std::vector<KeyEvent>& events) {
+  if (record.virtualKey != win32::vkMenu) return;
+  // A character composed with Alt and the numeric keypad arrives as Alt goes up. Some consoles
+  // give every Alt key-up the character of the last key pressed with Alt (Alt-A's "a"), which is
+  // no entry of its own.
+  if (altKeypadEntry_ && record.character != 0) {
+    events.push_back(keyDownEvent(characterString(record.character)));
+  }
+  altKeypadEntry_ = false;
+}
+
+void ConsoleKeyDecoder::controlBreaks(int count, std::vector<KeyEvent>& events) {
+  for (int i = 0; i < count; ++i) {
+    if (keyBreaksUnpaired_ > 0) {
+      --keyBreaksUnpaired_;  // this press's VK_CANCEL key-down was the break already
+    } else {
+      ++eventBreaksUnpaired_;
+      events.push_back(breakEvent());
+    }
+  }
 }
 
 }  // namespace rt

@@ -12,9 +12,10 @@ struct RememberedConsole {
   HANDLE userScreen = INVALID_HANDLE_VALUE;
   HANDLE wake = nullptr;
   DWORD inputMode = 0;
+  CONSOLE_CURSOR_INFO cursor{25, TRUE};
   LONG ownScreenShown = 0;
   LONG restored = 0;
-  LONG breakNoted = 0;
+  LONG breaksNoted = 0;
   LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 };
 
@@ -24,7 +25,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
   switch (event) {
     case CTRL_BREAK_EVENT:
     case CTRL_C_EVENT:  // with processed input off, only another program sends it
-      InterlockedExchange(&remembered.breakNoted, 1);
+      InterlockedIncrement(&remembered.breaksNoted);
       SetEvent(remembered.wake);
       return TRUE;
     default:
@@ -43,6 +44,19 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* exception) {
 
 void onAbort(int) { restoreConsole(); }
 
+// The cursor as it was, on the user's screen buffer and on the one the console shows now. Some
+// consoles (Wine's) keep showing the program's own buffer, whose cursor the program hid, when
+// asked to show the user's again; a handle opened as CONOUT$ is the buffer shown.
+void putCursorBack() {
+  SetConsoleCursorInfo(remembered.userScreen, &remembered.cursor);
+  const HANDLE shown =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (shown == INVALID_HANDLE_VALUE) return;
+  SetConsoleCursorInfo(shown, &remembered.cursor);
+  CloseHandle(shown);
+}
+
 }  // namespace
 
 void rememberConsole(HANDLE input, HANDLE userScreen, HANDLE wake) {
@@ -50,8 +64,9 @@ void rememberConsole(HANDLE input, HANDLE userScreen, HANDLE wake) {
   remembered.userScreen = userScreen;
   remembered.wake = wake;
   GetConsoleMode(input, &remembered.inputMode);
+  GetConsoleCursorInfo(userScreen, &remembered.cursor);
   remembered.ownScreenShown = 0;
-  remembered.breakNoted = 0;
+  remembered.breaksNoted = 0;
   InterlockedExchange(&remembered.restored, 0);
   SetConsoleCtrlHandler(onControlEvent, TRUE);
   remembered.previousFilter = SetUnhandledExceptionFilter(onUnhandledException);
@@ -66,7 +81,10 @@ bool noteOwnScreenShown() {
 
 void restoreConsole() {
   if (InterlockedExchange(&remembered.restored, 1) != 0) return;
-  if (remembered.ownScreenShown != 0) SetConsoleActiveScreenBuffer(remembered.userScreen);
+  if (remembered.ownScreenShown != 0) {
+    SetConsoleActiveScreenBuffer(remembered.userScreen);
+    putCursorBack();
+  }
   SetConsoleMode(remembered.input, remembered.inputMode);
 }
 
@@ -79,6 +97,6 @@ void forgetConsole() {
 
 bool consoleGivenBack() { return remembered.restored != 0; }
 
-bool takeBreakNote() { return InterlockedExchange(&remembered.breakNoted, 0) != 0; }
+int takeBreakNotes() { return static_cast<int>(InterlockedExchange(&remembered.breaksNoted, 0)); }
 
 }  // namespace rt
