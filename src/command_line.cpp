@@ -6,42 +6,45 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "copyright.h"
+#include "platform.h"
 #include "record_options.h"
 #include "version.h"
 
 namespace rt {
 namespace {
 
-// The Windows program summarises a log but keeps none: the log's file handling is POSIX's. Every
-// line fits the 80-column terminal the program itself needs.
-constexpr std::string_view helpText =
-#if defined(_WIN32)
-    "Usage: reaction-test [-h | -V | --stats FILE]\n"
-#else
-    "Usage: reaction-test [-h | -V | --log FILE | --stats FILE]\n"
-#endif
-    "A reaction-time tester for the text terminal (80 columns by 25 rows).\n"
-    "At the menu, type 1, 2 or 3 and Enter to run a test level, H for help, Q to\n"
-    "quit; Ctrl-C at the menu ends the program.\n"
-    "  Level 1: press any key as soon as a square appears.\n"
-    "  Level 2: press A for a red square, L for a green one.\n"
-    "  Level 3: press the key shown on the labelled button.\n"
-    "Each reaction is reported in seconds, to the thousandth.\n"
-    "\n"
-    "Options, one at a time:\n"
-    "  -h, --help        show this text\n"
-    "  -V, --version     show the version, the copyright and the licence\n"
-#if !defined(_WIN32)
-    "      --log FILE    append a line to FILE for every test, with the time to the\n"
-    "                    microsecond\n"
-#endif
-    "      --stats FILE  print the summary of such a file, level by level\n"
-    "\n"
-    "The manual page: man 6 reaction-test\n";
+// Every line fits the 80-column terminal the program itself needs. --log is there where the
+// platform keeps a log file.
+std::string helpText() {
+  const std::string_view logUsage = platform::keepsLogFile ? " | --log FILE" : "";
+  const std::string_view logOption =
+      platform::keepsLogFile
+          ? "      --log FILE    append a line to FILE for every test, with the time to the\n"
+            "                    microsecond\n"
+          : "";
+  return "Usage: reaction-test [-h | -V" + std::string(logUsage) +
+         " | --stats FILE]\n"
+         "A reaction-time tester for the text terminal (80 columns by 25 rows).\n"
+         "At the menu, type 1, 2 or 3 and Enter to run a test level, H for help, Q to\n"
+         "quit; Ctrl-C at the menu ends the program.\n"
+         "  Level 1: press any key as soon as a square appears.\n"
+         "  Level 2: press A for a red square, L for a green one.\n"
+         "  Level 3: press the key shown on the labelled button.\n"
+         "Each reaction is reported in seconds, to the thousandth.\n"
+         "\n"
+         "Options, one at a time:\n"
+         "  -h, --help        show this text\n"
+         "  -V, --version     show the version, the copyright and the licence\n" +
+         std::string(logOption) +
+         "      --stats FILE  print the summary of such a file, level by level\n"
+         "\n"
+         "The manual page: man 6 reaction-test\n";
+}
 
 // The GNU form: the name and version, the copyright, the licence.
 std::string versionText() {
@@ -91,20 +94,18 @@ const char* longName(int value) {
 CommandLine answerOption(int chosen, const std::string& file) {
   switch (chosen) {
     case helpOption:
-      return {printAnswer(helpText), std::nullopt};
+      return {printAnswer(helpText()), std::nullopt};
     case versionOption:
       return {printAnswer(versionText()), std::nullopt};
     case statsOption:
       return {printLogSummary(file), std::nullopt};
     case logOption:
-#if defined(_WIN32)
-      std::fprintf(stderr,
-                   "reaction-test: --log is not available on Windows; '%s' was not touched\n",
-                   file.c_str());
-      return {2, std::nullopt};
-#else
+      if (!platform::keepsLogFile) {
+        std::fprintf(stderr, "reaction-test: --log is not available on %s; '%s' was not touched\n",
+                     platform::name.data(), file.c_str());
+        return {2, std::nullopt};
+      }
       return {std::nullopt, file};
-#endif
     default:
       return {};
   }

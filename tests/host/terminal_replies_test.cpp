@@ -54,7 +54,10 @@ TEST(TerminalReplies, TheCursorStyleReportIsTakenAndNeverTyped) {
       // follows it (here the terminator, as Alt-\, which the PC keyboard has no code for).
       {"some other setting", {"\x1bP1$r0m\x1b\\"}, true, {"m", "none"}, std::nullopt},
       {"not a number", {"\x1bP1$rx q\x1b\\"}, true, {"x", "Space", "q", "none"}, std::nullopt},
-      {"a number with a sign", {"\x1bP1$r-2 q\x1b\\"}, true, {"-", "2", "Space", "q", "none"},
+      {"a number with a sign",
+       {"\x1bP1$r-2 q\x1b\\"},
+       true,
+       {"-", "2", "Space", "q", "none"},
        std::nullopt},
       {"between keys, after the style was awaited", {"a\x1bP1$r2 q\x1b\\b"}, false, {"a", "b"}, 2},
       {"cut off in the introducer", {"\x1bP1", "$r4 q\x1b\\x"}, true, {"x"}, 4},

@@ -25,4 +25,9 @@ using LastWords = void (*)(std::string_view text);
 // many lines it could not write; an ending by a signal leaves that to `lastWords`.
 std::unique_ptr<TestRecorder> openLog(const std::string& path, LastWords lastWords);
 
+// The record that the platform keeps of itself, without --log: the same CSV lines, kept by the
+// web page in the browser's storage while the person has its record switched on (the summary of
+// --stats beside them); nothing on the other platforms.
+std::unique_ptr<TestRecorder> platformRecord();
+
 }  // namespace rt

@@ -1,10 +1,9 @@
-#include "page_record.h"
+#include "record_options.h"
 
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <emscripten.h>
 
@@ -19,6 +18,8 @@ namespace rt {
 
 namespace {
 
+// The page keeps the lines in the browser's local storage while the person has its record
+// switched on; the screen and its timing are the same either way.
 class PageRecorder final : public TestRecorder {
  public:
   void recordTest(const TestRecord& record) override {
@@ -28,20 +29,24 @@ class PageRecorder final : public TestRecorder {
 
 // The summary of the lines kept, as --stats prints it, or a line that says why there is none.
 std::string summaryOf(std::string_view lines) {
-  std::vector<LogEntry> entries;
+  LogSummary summary = emptySummary();
+  bool any = false;
   while (!lines.empty()) {
     const std::size_t end = lines.find('\n');
     const std::string_view line = lines.substr(0, end);
     lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
-    if (const std::optional<LogEntry> entry = readLogLine(line)) entries.push_back(*entry);
+    if (const std::optional<LogEntry> entry = readLogLine(line)) {
+      addToSummary(summary, *entry);
+      any = true;
+    }
   }
-  if (entries.empty()) return "No test has been recorded yet.\n";
-  return summaryText(summarizeLog(entries));
+  if (!any) return "No test has been recorded yet.\n";
+  return summaryText(summary);
 }
 
 }  // namespace
 
-std::unique_ptr<TestRecorder> makePageRecorder() { return std::make_unique<PageRecorder>(); }
+std::unique_ptr<TestRecorder> platformRecord() { return std::make_unique<PageRecorder>(); }
 
 }  // namespace rt
 

@@ -1,0 +1,27 @@
+// What the entry point needs of the platform it is built for, here the Windows console. Every
+// host's include folder has a platform.h that declares the same, so that the entry point names
+// no platform: the build links the host of its platform, and with it this header.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "host.h"
+#include "windows_host.h"
+
+namespace rt::platform {
+
+// The platform as a message names it.
+inline constexpr std::string_view name = "Windows";
+
+inline constexpr std::string_view noDisplayText =
+    "reaction-test: needs a console window on standard input and output\n";
+inline bool haveDisplay() { return haveConsole(); }
+inline std::unique_ptr<Host> makeHost() { return makeWindowsHost(); }
+
+// The log's file is written with POSIX calls, which the Windows program does not have: it
+// summarises a log (--stats) but keeps none.
+inline constexpr bool keepsLogFile = false;
+inline constexpr void (*lastWords)(std::string_view) = nullptr;
+
+}  // namespace rt::platform
