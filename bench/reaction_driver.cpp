@@ -67,9 +67,16 @@ std::size_t ReactionDriver::findStimulus(int level, std::size_t from) {
 std::string ReactionDriver::answerFor(int level, std::size_t stimulusAt) const {
   const std::string& out = process_.output();
   if (level == 2) {
-    // The colour in force where the square was written: red asks for A, green for L.
-    const std::size_t sgr = out.rfind("\x1b[0;3", stimulusAt);
-    return sgr != std::string::npos && out[sgr + 5] == '1' ? "a" : "l";
+    // The square's colour: red asks for A, green for L.
+    ScreenModel screen;
+    screen.feed(std::string_view(out).substr(0, stimulusAt + fullBlock.size()));
+    for (int row = 1; row <= 25; ++row) {
+      const std::size_t column = screen.row(row).find('#');
+      if (column != std::string::npos) {
+        return screen.colorAt(row, static_cast<int>(column) + 1) == 1 ? "a" : "l";
+      }
+    }
+    return "l";
   }
   if (level == 3) {
     const char symbol = buttonSymbol_;
