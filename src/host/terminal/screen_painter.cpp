@@ -129,13 +129,6 @@ bool ScreenPainter::paintRow(const Cell* from, const Cell* to, int row, std::str
 // whichever is shorter.
 void ScreenPainter::eraseRowFrom(const Cell* from, const Cell* to, int row, int blankFrom,
                                  int firstErased, std::string& out) {
-  const Attempt blanks = attempt(terminal_, [&](std::string& bytes) {
-    for (int column = firstErased; column <= screenColumns; ++column) {
-      if (looksAlike(from[column - 1], to[column - 1])) continue;
-      moveTo(to, row, column, bytes);
-      writeCell(to[column - 1], row, column, bytes);
-    }
-  });
   const auto eraseFrom = [&](int column) {
     return attempt(terminal_, [&](std::string& bytes) {
       const WritePosition at = terminal_.position;
@@ -145,13 +138,28 @@ void ScreenPainter::eraseRowFrom(const Cell* from, const Cell* to, int row, int 
       bytes += esc::eraseToEndOfRow;
     });
   };
-  const Attempt* best = &blanks;
-  const Attempt early = eraseFrom(blankFrom);
-  if (early.bytes.size() < best->bytes.size()) best = &early;
-  const Attempt late = eraseFrom(firstErased);
-  if (late.bytes.size() < best->bytes.size()) best = &late;
-  out += best->bytes;
-  terminal_ = best->after;
+  Attempt best = eraseFrom(firstErased);
+  if (blankFrom < firstErased) {
+    Attempt early = eraseFrom(blankFrom);
+    if (early.bytes.size() < best.bytes.size()) best = std::move(early);
+  }
+  // Each blank written takes a byte at least: only a few of them can be shorter.
+  std::size_t changed = 0;
+  for (int column = firstErased; column <= screenColumns; ++column) {
+    if (!looksAlike(from[column - 1], to[column - 1])) ++changed;
+  }
+  if (changed <= best.bytes.size()) {
+    Attempt blanks = attempt(terminal_, [&](std::string& bytes) {
+      for (int column = firstErased; column <= screenColumns; ++column) {
+        if (looksAlike(from[column - 1], to[column - 1])) continue;
+        moveTo(to, row, column, bytes);
+        writeCell(to[column - 1], row, column, bytes);
+      }
+    });
+    if (blanks.bytes.size() <= best.bytes.size()) best = std::move(blanks);
+  }
+  out += best.bytes;
+  terminal_ = best.after;
 }
 
 // Moves to (row, column), or writes the few unchanged cells before it where that is shorter.
