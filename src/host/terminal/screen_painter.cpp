@@ -105,7 +105,8 @@ bool ScreenPainter::paintChanges(const CellGrid& from, const CellGrid& to, std::
 }
 
 bool ScreenPainter::paintRow(const Cell* from, const Cell* to, int row, std::string& out) {
-  // From `blankFrom` on, the new row is blank to its end: erasing the rest of the row does it.
+  // From `blankFrom` on, the new row is blank to its end, and steady: erasing the rest of the row
+  // does it.
   int blankFrom = screenColumns + 1;
   while (blankFrom > 1 && isBlank(to[blankFrom - 2]) && !blinks(to[blankFrom - 2])) --blankFrom;
   bool blanked = false;
@@ -223,6 +224,8 @@ bool ScreenPainter::isBlank(const Cell& cell) const {
          (asciiOnly_ && cell.character == noBreakSpace);
 }
 
+// Two cells look alike when they are the same or both blank; blinking still counts on a blank,
+// since some consoles show blink as a bright background.
 bool ScreenPainter::looksAlike(const Cell& shown, const Cell& wanted) const {
   return shown == wanted || (isBlank(shown) && isBlank(wanted) && blinks(shown) == blinks(wanted));
 }
