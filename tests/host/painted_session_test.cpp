@@ -29,7 +29,9 @@ TEST(PaintedSession, EveryPictureShowsAsDrawnWithAndWithoutUtf8) {
       std::string bytes;
       painter.paint(frames[at].cells, frames[at].cursor, bytes);
       if (asciiOnly) {
-        EXPECT_TRUE(std::ranges::all_of(bytes, [](char byte) { return byte >= 0; })) << at;
+        EXPECT_TRUE(std::ranges::all_of(bytes, [](char byte) {
+          return static_cast<unsigned char>(byte) < 0x80;
+        })) << at;
       }
       emulator.feed(bytes);
       EXPECT_EQ(test::pictureDifferences(emulator, frames[at].cells, frames[at].cursor, asciiOnly),
