@@ -1,5 +1,6 @@
-// The costs on the paths that matter: the number text of a report, decoding a key, and the
-// bytes sent for a full picture and for the stimulus of each level.
+// The costs on the paths that matter: the number text of a report, decoding a key, the bytes
+// sent for a full picture and for the stimulus of each level, and each picture of a whole session
+// with its bytes.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "key_decoder.h"
 #include "number_format.h"
 #include "screen_painter.h"
+#include "support/session_pictures.h"
 
 namespace {
 
@@ -88,4 +90,47 @@ void paintButton(benchmark::State& state) {
 }
 BENCHMARK(paintButton);
 
+// Each kind of picture of a whole session (the menu line, each level's stimulus and report, the
+// help screen, ...), painted over the one before it as the terminal host paints them: the time
+// to build its bytes, and their number ("bytes"). The first screen follows the host's own probe,
+// which the pseudo-terminal harness counts with it. Registered from main: the session needs the
+// screens' texts, which are built before main, in no known order with this file's.
+void paintPicture(benchmark::State& state, const rt::ScreenPainter& before,
+                  const rt::SimulatedHost::Frame& frame) {
+  std::string out;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rt::ScreenPainter painter = before;
+    out.clear();
+    state.ResumeTiming();
+    painter.paint(frame.cells, frame.cursor, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
+void registerSessionPictures() {
+  const std::vector<rt::SimulatedHost::Frame> frames = rt::test::sessionFrames();
+  rt::ScreenPainter painter;
+  std::size_t painted = 0;
+  for (const rt::test::SessionPicture& picture : rt::test::sessionPictures(frames)) {
+    if (picture.frame == 0) continue;
+    std::string ignored;
+    for (; painted < picture.frame; ++painted) {
+      painter.paint(frames[painted].cells, frames[painted].cursor, ignored);
+    }
+    benchmark::RegisterBenchmark(("paintPicture/" + picture.name).c_str(), paintPicture, painter,
+                                 frames[picture.frame]);
+  }
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  registerSessionPictures();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -79,10 +79,15 @@ std::string Console::nextLineKey(const LineEditor& editor, LineEcho& echo) {
     }
     // Nothing more to do until the next key: show the line with its cursor. Past the end of a
     // full row, the cursor is shown on the row's last character, where the row is not left yet.
-    cursor_ =
-        CursorState{true, editor.insertMode() ? CursorShape::HalfBlock : CursorShape::Underline,
-                    at.row, std::min(at.column, screenColumns)};
-    holdPicture();
+    // A wake-up that brought no key (a key's release) leaves the cursor as it is, and nothing
+    // goes out again.
+    const CursorState cursor{true,
+                             editor.insertMode() ? CursorShape::HalfBlock : CursorShape::Underline,
+                             at.row, std::min(at.column, screenColumns)};
+    if (cursor != cursor_) {
+      cursor_ = cursor;
+      holdPicture();
+    }
     waitForHost(std::nullopt);
   }
 }

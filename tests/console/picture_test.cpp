@@ -119,6 +119,22 @@ TEST(OnePicture, TheBellComesAfterThePictureDrawnBeforeIt) {
   EXPECT_EQ(rowText(run.host.frames()[bell.framesBefore - 1].cells, 5), rowWith(62, "a"));
 }
 
+// A wake-up of the editor that brings no key for the line (a Shift alone here; in a terminal
+// that reports key releases, every release) changes nothing on the screen: no picture goes out.
+TEST(OnePicture, AKeyDownThatTypesNothingWhileTheEditorWaitsPresentsNothing) {
+  test::ProgramRun run;
+  run.host.keyAt(1.0, "a");
+  run.host.modifierAt(2.0);
+  run.host.keyAt(3.0, keys::enter);
+  run.run([&] {
+    run.console.moveCursor(5, 62);
+    run.console.readLine("");
+  });
+  ASSERT_TRUE(run.host.scriptDone());
+  EXPECT_EQ(run.host.framesPresentedAt(SimulatedHost::micros(1.0)), 1u);  // the echo
+  EXPECT_EQ(run.host.framesPresentedAt(SimulatedHost::micros(2.0)), 0u);
+}
+
 TEST(OnePicture, TheEndOfTheProgramShowsWhatWasDrawnLast) {
   test::ProgramRun run;
   EXPECT_EQ(run.run([&] {

@@ -18,13 +18,16 @@ namespace rt::e2e {
 namespace {
 
 // Freezes the terminal, takes up all its room for output and makes the program draw a whole
-// picture (each resize is a redraw), which finds none.
+// picture (each resize is a redraw, which goes out as far as the terminal takes it; the echo of
+// a typed key then waits for the rest to go first), which finds none.
 bool fillTheTerminal(ReactionSession& session, pid_t program) {
   session.freeze(true);
   session.fillOutputRoom();
   for (int i = 0; i < 100; ++i) {
     session.resize(i % 2 == 0 ? 24 : 25, 80);
-    session.pumpFor(20ms);
+    session.pumpFor(10ms);
+    session.send("x");
+    session.pumpFor(10ms);
     // Still blocked in a write a moment later, as a write to a full terminal is: not a write
     // that was about to finish.
     if (inSyscall(program, SYS_write) &&

@@ -77,8 +77,10 @@ std::string bytesOfAScriptedSession(const std::string& shellCommand) {
 }
 
 TEST(RecordWithoutALog, TheTerminalGetsTheBytesItGotBeforeTheLogExisted) {
-  // The same session's bytes from the program without the log (built from 0b5e865 on main), with
-  // the same terminal; that program gave them byte for byte on each run.
+  // The same session's bytes as the program gave them before, with the same terminal, byte for
+  // byte on each run: first recorded from the program without the log (built from 0b5e865 on
+  // main), and again without --log when the painter came to send about the fewest bytes for
+  // each picture (13177 bytes then, 1721 since).
   const std::string before =
       fileContents(std::string(REACTION_TEST_FIXTURES) + "/session_bytes.bin");
   ASSERT_GT(before.size(), 1000u);

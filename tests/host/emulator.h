@@ -23,6 +23,12 @@ class Emulator {
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     return cell;
   }
+  // Where the cursor stands, counted from 1.
+  VTermPos cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &position);
+    return VTermPos{position.row + 1, position.col + 1};
+  }
   // The row's characters, ASCII only ("?" for anything else), blanks for empty cells.
   std::string rowText(int row) const {
     std::string text;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "host/emulator.h"
+#include "host/shown_picture.h"
 
 namespace rt {
 namespace {
@@ -68,21 +70,144 @@ TEST(ScreenPainter, SendsOnlyWhatChangedAndTheResultMatchesAFullPaint) {
   EXPECT_EQ(emulator.cell(25, 80).attrs.blink, 1u);
 }
 
+// The cursor's place, shape and visibility, each sent only when it changes.
 TEST(ScreenPainter, ShowsAndHidesTheCursorInItsShape) {
-  CellGrid cells;
+  struct Step {
+    CursorState cursor;
+    std::string bytes;
+  };
+  const Step steps[] = {
+      {{false}, "\x1b[?25l\x1b[0;40m\x1b[2J"},
+      {{true, CursorShape::Underline, 5, 62}, "\x1b[5;62H\x1b[3 q\x1b[?25h"},
+      // One blank written over is shorter than a move.
+      {{true, CursorShape::HalfBlock, 5, 63}, " \x1b[1 q"},
+      {{true, CursorShape::HalfBlock, 5, 63}, ""},
+      {{false, CursorShape::HalfBlock, 5, 63}, "\x1b[?25l"},
+      {{true, CursorShape::HalfBlock, 5, 63}, "\x1b[?25h"},
+      {{true, CursorShape::Underline, 1, 1}, "\x1b[H\x1b[3 q"},
+  };
+  const CellGrid cells;
+  ScreenPainter painter;
+  Emulator emulator;
+  for (const Step& step : steps) {
+    std::string bytes;
+    painter.paint(cells, step.cursor, bytes);
+    EXPECT_EQ(bytes, step.bytes);
+    emulator.feed(bytes);
+    EXPECT_EQ(test::pictureDifferences(emulator, cells, step.cursor), "");
+  }
+}
+
+// A blank shows only the background: whatever its colour, it looks the same, and a picture that
+// looks the same sends nothing, as the clear of the screen in the menu's red after its blanks in
+// light grey.
+TEST(ScreenPainter, APictureThatLooksTheSameSendsNothing) {
+  CellGrid grey;
+  grey.at(3, 3) = Cell{'x', 7};
+  CellGrid red = grey;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (row != 3 || column != 3) red.at(row, column) = Cell{' ', 4};
+    }
+  }
+  const CursorState cursor{true, CursorShape::Underline, 5, 62};
   ScreenPainter painter;
   std::string bytes;
-  painter.paint(cells, CursorState{}, bytes);
-  EXPECT_NE(bytes.find("\x1b[?25l"), std::string::npos);
+  painter.paint(grey, cursor, bytes);
   bytes.clear();
-  painter.paint(cells, CursorState{true, CursorShape::Underline, 5, 62}, bytes);
-  EXPECT_EQ(bytes, "\x1b[5;62H\x1b[3 q\x1b[?25h");
-  bytes.clear();
-  painter.paint(cells, CursorState{true, CursorShape::HalfBlock, 5, 63}, bytes);
-  EXPECT_EQ(bytes, "\x1b[5;63H\x1b[1 q");
-  bytes.clear();
-  painter.paint(cells, CursorState{false, CursorShape::HalfBlock, 5, 63}, bytes);
-  EXPECT_EQ(bytes, "\x1b[?25l");
+  painter.paint(grey, cursor, bytes);
+  EXPECT_EQ(bytes, "");
+  painter.paint(red, cursor, bytes);
+  EXPECT_EQ(bytes, "");
+}
+
+// Where a row's rest or the whole screen turns blank, it is erased; the erased cells have the
+// black background and neither blink nor reverse video, whatever the pen was before.
+TEST(ScreenPainter, WhatTurnsBlankIsErasedOnBlack) {
+  CellGrid text;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      text.at(row, column) = Cell{static_cast<std::uint8_t>('a' + column % 26), 20};  // blinking
+    }
+  }
+  // Row 7 from column 11 in red blanks, row 8 from column 5 in grey ones; row 9 keeps three
+  // blinking blanks, which show on a console that takes blink as a bright background.
+  CellGrid shortened = text;
+  for (int column = 11; column <= 80; ++column) shortened.at(7, column) = Cell{' ', 4};
+  for (int column = 5; column <= 80; ++column) shortened.at(8, column) = Cell{};
+  for (int column = 1; column <= 80; ++column) shortened.at(9, column) = Cell{' ', 7};
+  for (int column = 1; column <= 3; ++column) shortened.at(9, column) = Cell{' ', 20};
+  const CellGrid blank;
+  struct Step {
+    std::string what;
+    const CellGrid& cells;
+    std::size_t mostBytes;
+  };
+  const Step steps[] = {
+      {"all text", text, 3000},
+      {"three rows' rest blank", shortened, 40},
+      {"the whole screen blank", blank, 10},
+  };
+  for (const bool asciiOnly : {false, true}) {
+    ScreenPainter painter;
+    if (asciiOnly) painter.paintAsciiOnly();
+    Emulator emulator;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      std::string bytes;
+      painter.paint(step.cells, CursorState{}, bytes);
+      EXPECT_LE(bytes.size(), step.mostBytes);
+      emulator.feed(bytes);
+      EXPECT_EQ(test::pictureDifferences(emulator, step.cells, CursorState{}, asciiOnly), "");
+    }
+  }
+}
+
+// Pictures made by random edits of the kinds the screens make (texts, blanks in any colour,
+// the screen cleared in any colour, the cursor anywhere, now and then a terminal whose picture
+// is lost), painted one after the other: the terminal shows each one exactly.
+TEST(ScreenPainter, RandomPicturesShowExactly) {
+  const std::uint8_t characters[] = {'a', 'Z', '7', ' ', ' ', 0, 219, 219, 130, 196, 255, 1};
+  for (const bool asciiOnly : {false, true}) {
+    SCOPED_TRACE(asciiOnly ? "without UTF-8" : "with UTF-8");
+    std::mt19937 random(asciiOnly ? 19 : 5);
+    const auto draw = [&](int count) {
+      return std::uniform_int_distribution<int>(0, count - 1)(random);
+    };
+    ScreenPainter painter;
+    if (asciiOnly) painter.paintAsciiOnly();
+    Emulator emulator;
+    CellGrid cells;
+    for (int picture = 0; picture < 500; ++picture) {
+      for (int edits = 1 + draw(4); edits > 0; --edits) {
+        const auto color = static_cast<std::uint8_t>(draw(32));
+        if (draw(12) == 0) {
+          for (int row = 1; row <= 25; ++row) {
+            for (int column = 1; column <= 80; ++column) cells.at(row, column) = Cell{' ', color};
+          }
+          continue;
+        }
+        const int row = 1 + draw(25);
+        const int length = 1 + draw(draw(2) == 0 ? 6 : 80);
+        const bool blanks = draw(3) == 0;
+        for (int column = 1 + draw(80), left = length; column <= 80 && left > 0; ++column, --left) {
+          cells.at(row, column) = Cell{blanks ? std::uint8_t{' '} : characters[draw(12)], color};
+        }
+      }
+      if (draw(40) == 0) {
+        painter.forget();
+        emulator.feed("\x1b[H\x1b[7;5mleft over");
+      }
+      const CursorState cursor{draw(2) == 0,
+                               draw(2) == 0 ? CursorShape::Underline : CursorShape::HalfBlock,
+                               1 + draw(25), 1 + draw(80)};
+      std::string bytes;
+      painter.paint(cells, cursor, bytes);
+      emulator.feed(bytes);
+      ASSERT_EQ(test::pictureDifferences(emulator, cells, cursor, asciiOnly), "")
+          << "picture " << picture;
+    }
+  }
 }
 
 // A terminal that does not decode UTF-8 gets no byte from 0x80 up; what it shows stands for

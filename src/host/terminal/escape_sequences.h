@@ -18,11 +18,17 @@
 //                               them; each screen has its own stack
 //     CSI 6 n                   request the cursor position; reply CSI row ; column R. After a
 //                               probe character, it tells whether the terminal decodes UTF-8
-//   Drawing:
-//     CSI row ; column H        move the cursor
+//   Drawing (a parameter of 1 is left out, as the terminal takes it by default):
+//     CSI row ; column H        move the cursor; CSI row H to column 1, CSI H to the top left
+//     CSI n A / B / C / D       move the cursor n rows up, n rows down, n columns right, left
+//     CSI n G / CSI n d         move the cursor to column n / to row n
+//     CR / LF / BS              move the cursor to column 1 / one row down / one column left
+//                               (raw mode: the terminal gets a line feed as it is)
 //     CSI p ; ... m             select graphic rendition: 0 reset, 30-37 / 90-97 foreground,
-//                               40 black background, 5 blink, 7 reverse video
+//                               40 black background, 5 / 25 blink on / off, 7 / 27 reverse
+//                               video on / off
 //     CSI 2 J                   clear the screen
+//     CSI K                     erase from the cursor to the end of its row
 //     CSI ? 25 l / h            hide / show the cursor
 //     CSI Ps SP q               cursor style: 0 the terminal's default, 1 blinking block,
 //                               3 blinking underline; at exit the style the terminal reported
@@ -55,6 +61,10 @@ inline constexpr std::string_view pushKittyFlags = "\x1b[>27u";
 inline constexpr std::string_view popKittyFlags = "\x1b[<u";
 
 inline constexpr std::string_view clearScreen = "\x1b[2J";
+inline constexpr std::string_view eraseToEndOfRow = "\x1b[K";
+inline constexpr std::string_view carriageReturn = "\r";
+inline constexpr std::string_view lineFeed = "\n";
+inline constexpr std::string_view backspace = "\b";
 inline constexpr std::string_view hideCursor = "\x1b[?25l";
 inline constexpr std::string_view showCursor = "\x1b[?25h";
 inline constexpr std::string_view bell = "\a";
@@ -68,16 +78,29 @@ inline constexpr int blinkingUnderlineCursor = 3;
 inline constexpr int resetRendition = 0;
 inline constexpr int blackBackground = 40;
 inline constexpr int blink = 5;
+inline constexpr int blinkOff = 25;
 inline constexpr int reverseVideo = 7;
+inline constexpr int reverseVideoOff = 27;
 
-// CSI row ; column H
+// CSI row ; column H, in its shortest form
 std::string cursorPosition(int row, int column);
+// CSI n A, CSI n B, CSI n C, CSI n D: n rows up, n rows down, n columns right, n columns left
+std::string cursorUp(int rows);
+std::string cursorDown(int rows);
+std::string cursorForward(int columns);
+std::string cursorBack(int columns);
+// CSI n G, CSI n d
+std::string cursorToColumn(int column);
+std::string cursorToRow(int row);
 // CSI p1 ; p2 ... m
 std::string graphicRendition(std::span<const int> parameters);
 std::string graphicRendition(std::initializer_list<int> parameters);
+void appendGraphicRendition(std::span<const int> parameters, std::string& out);
 // The SGR of a console colour: the PC palette on the terminal's 16 colours, always on a black
 // background, blink for 16..31; reverse video on request.
 std::string consoleColor(int color, bool reverse = false);
+// The SGR parameter of a console colour's foreground (0..15): 30-37, or 90-97 for the bright ones.
+int foregroundParameter(int color);
 // CSI Ps SP q
 std::string cursorStyle(int style);
 // CSI n X

@@ -1,5 +1,8 @@
 #include "screen_painter.h"
 
+#include <cstring>
+#include <functional>
+
 #include "ascii_fallback.h"
 #include "cp437.h"
 #include "escape_sequences.h"
@@ -9,6 +12,17 @@ namespace rt {
 namespace {
 
 constexpr std::uint8_t fullBlock = 219;
+constexpr std::uint8_t noBreakSpace = 255;
+constexpr int firstBlinkingColor = 16;
+// A gap of unchanged cells up to this long may be written over instead of moved across: a move
+// takes three bytes at least, a cell one at least.
+constexpr int maxWrittenGap = 4;
+
+static_assert(sizeof(Cell) == 2, "rows are compared as bytes");
+
+const CellGrid blankScreen{};
+
+bool blinks(const Cell& cell) { return cell.color >= firstBlinkingColor; }
 
 }  // namespace
 
@@ -17,49 +31,164 @@ void ScreenPainter::paintAsciiOnly() {
   known_ = false;
 }
 
+void ScreenPainter::forget() {
+  known_ = false;
+  terminal_ = TerminalState{};
+}
+
+void ScreenPainter::noteCursorHiddenIn(int color) {
+  terminal_.cursorShown = false;
+  terminal_.pen = Pen{color & 15, color >= firstBlinkingColor, false};
+}
+
+void ScreenPainter::keepUnpainted(const CellGrid& cells, const CursorState& cursor) {
+  picture_ = cells;
+  pictureCursor_ = cursor;
+  forget();
+}
+
 void ScreenPainter::paint(const CellGrid& cells, const CursorState& cursor, std::string& out) {
   if (!known_) {
-    out += esc::hideCursor;
-    out += esc::graphicRendition({esc::resetRendition, esc::blackBackground});
-    out += esc::clearScreen;
-    pen_ = Pen{};
+    // The cursor stays out of sight while everything is drawn.
+    if (terminal_.cursorShown != false) out += esc::hideCursor;
+    terminal_.cursorShown = false;
+    eraseAndPaint(cells, out);
+  } else {
+    const std::size_t start = out.size();
+    const TerminalState before = terminal_;
+    if (paintChanges(picture_, cells, out)) {
+      // Cells turned blank: erasing the whole screen and painting what is left may be shorter.
+      const Attempt whole =
+          attempt(before, [&](std::string& bytes) { eraseAndPaint(cells, bytes); });
+      if (whole.bytes.size() < out.size() - start) {
+        out.resize(start);
+        out += whole.bytes;
+        terminal_ = whole.after;
+      }
+    }
   }
-  paintCells(cells, out);
-  paintCursor(cursor, out);
-  keep(cells, cursor);
+  paintCursor(cells, cursor, out);
+  picture_ = cells;
+  pictureCursor_ = cursor;
   known_ = true;
 }
 
-void ScreenPainter::keep(const CellGrid& cells, const CursorState& cursor) {
-  picture_ = cells;
-  pictureCursor_ = cursor;
-  known_ = false;
+ScreenPainter::Attempt ScreenPainter::attempt(const TerminalState& from,
+                                              const std::function<void(std::string&)>& step) {
+  const TerminalState kept = terminal_;
+  terminal_ = from;
+  Attempt result;
+  step(result.bytes);
+  result.after = terminal_;
+  terminal_ = kept;
+  return result;
 }
 
-void ScreenPainter::paintCells(const CellGrid& cells, std::string& out) {
-  int nextRow = 0;  // where the terminal writes next; 0 when unknown
-  int nextColumn = 0;
+void ScreenPainter::eraseAndPaint(const CellGrid& cells, std::string& out) {
+  // Erased cells take the pen's background: black, and neither blinking nor reversed.
+  changePen(terminal_.pen, PenNeed{}, out);
+  out += esc::clearScreen;
+  paintChanges(blankScreen, cells, out);
+}
+
+// Paints the cells of `to` that look different from `from`, which the terminal shows. Returns
+// whether any of them turned blank.
+bool ScreenPainter::paintChanges(const CellGrid& from, const CellGrid& to, std::string& out) {
+  bool blanked = false;
   for (int row = 1; row <= screenRows; ++row) {
-    for (int column = 1; column <= screenColumns; ++column) {
-      const Cell& cell = cells.at(row, column);
-      if (known_ && cell == picture_.at(row, column)) continue;
-      if (row != nextRow || column != nextColumn) out += esc::cursorPosition(row, column);
-      paintCharacter(cell.character, cell.color, out);
-      // After column 80 the terminal waits to wrap; never rely on it, move explicitly.
-      nextRow = column < screenColumns ? row : 0;
-      nextColumn = column + 1;
+    const Cell* shown = &from.at(row, 1);
+    const Cell* wanted = &to.at(row, 1);
+    if (std::memcmp(shown, wanted, screenColumns * sizeof(Cell)) == 0) continue;
+    if (paintRow(shown, wanted, row, out)) blanked = true;
+  }
+  return blanked;
+}
+
+bool ScreenPainter::paintRow(const Cell* from, const Cell* to, int row, std::string& out) {
+  // From `blankFrom` on, the new row is blank to its end, and steady: erasing the rest of the row
+  // does it.
+  int blankFrom = screenColumns + 1;
+  while (blankFrom > 1 && isBlank(to[blankFrom - 2]) && !blinks(to[blankFrom - 2])) --blankFrom;
+  bool blanked = false;
+  for (int column = 1; column < blankFrom; ++column) {
+    const Cell& cell = to[column - 1];
+    if (looksAlike(from[column - 1], cell)) continue;
+    if (isBlank(cell)) blanked = true;
+    moveTo(to, row, column, out);
+    writeCell(cell, row, column, out);
+  }
+  int firstErased = blankFrom;
+  while (firstErased <= screenColumns && looksAlike(from[firstErased - 1], to[firstErased - 1]))
+    ++firstErased;
+  if (firstErased > screenColumns) return blanked;
+  eraseRowFrom(from, to, row, blankFrom, firstErased, out);
+  return true;
+}
+
+// The cells that changed from `firstErased` on turned blank, and all of the row from `blankFrom`
+// on is blank: erase the rest of the row from a column between the two, or write the blanks,
+// whichever is shorter.
+void ScreenPainter::eraseRowFrom(const Cell* from, const Cell* to, int row, int blankFrom,
+                                 int firstErased, std::string& out) {
+  const auto eraseFrom = [&](int column) {
+    return attempt(terminal_, [&](std::string& bytes) {
+      const WritePosition at = terminal_.position;
+      const bool inReach = at.row == row && at.column >= blankFrom && at.column <= firstErased;
+      if (!inReach) moveTo(to, row, column, bytes);
+      changePen(terminal_.pen, PenNeed{}, bytes);
+      bytes += esc::eraseToEndOfRow;
+    });
+  };
+  Attempt best = eraseFrom(firstErased);
+  if (blankFrom < firstErased) {
+    Attempt early = eraseFrom(blankFrom);
+    if (early.bytes.size() < best.bytes.size()) best = std::move(early);
+  }
+  // Each blank written takes a byte at least: only a few of them can be shorter.
+  std::size_t changed = 0;
+  for (int column = firstErased; column <= screenColumns; ++column) {
+    if (!looksAlike(from[column - 1], to[column - 1])) ++changed;
+  }
+  if (changed <= best.bytes.size()) {
+    Attempt blanks = attempt(terminal_, [&](std::string& bytes) {
+      for (int column = firstErased; column <= screenColumns; ++column) {
+        if (looksAlike(from[column - 1], to[column - 1])) continue;
+        moveTo(to, row, column, bytes);
+        writeCell(to[column - 1], row, column, bytes);
+      }
+    });
+    if (blanks.bytes.size() <= best.bytes.size()) best = std::move(blanks);
+  }
+  out += best.bytes;
+  terminal_ = best.after;
+}
+
+// Moves to (row, column), or writes the few unchanged cells before it where that is shorter.
+void ScreenPainter::moveTo(const Cell* to, int row, int column, std::string& out) {
+  const WritePosition at = terminal_.position;
+  if (at.row == row && at.column == column) return;
+  std::string move;
+  appendMove(at, row, column, move);
+  if (at.row == row && at.column < column && column - at.column <= maxWrittenGap) {
+    const Attempt written = attempt(terminal_, [&](std::string& bytes) {
+      for (int gap = at.column; gap < column; ++gap) writeCell(to[gap - 1], row, gap, bytes);
+    });
+    if (written.bytes.size() < move.size()) {
+      out += written.bytes;
+      terminal_ = written.after;
+      return;
     }
   }
+  out += move;
+  terminal_.position = WritePosition{row, column};
 }
 
-void ScreenPainter::paintCharacter(std::uint8_t character, int color, std::string& out) {
-  const bool reverseBlank = asciiOnly_ && character == fullBlock;
-  const Pen pen{color, reverseBlank};
-  if (pen != pen_) {
-    out += esc::consoleColor(color, reverseBlank);
-    pen_ = pen;
-  }
-  const char32_t glyph = cp437ToUnicode(character);
+void ScreenPainter::writeCell(const Cell& cell, int row, int column, std::string& out) {
+  const bool reverseBlank = asciiOnly_ && cell.character == fullBlock;
+  PenNeed need{std::nullopt, blinks(cell), reverseBlank};
+  if (!isBlank(cell)) need.foreground = cell.color & 15;
+  changePen(terminal_.pen, need, out);
+  const char32_t glyph = cp437ToUnicode(cell.character);
   if (reverseBlank) {
     out += ' ';
   } else if (asciiOnly_) {
@@ -67,21 +196,38 @@ void ScreenPainter::paintCharacter(std::uint8_t character, int color, std::strin
   } else {
     appendUtf8(out, glyph);
   }
+  // After the last column a terminal may wait to wrap or not: the next write moves there first.
+  terminal_.position = column < screenColumns ? WritePosition{row, column + 1} : WritePosition{};
 }
 
-void ScreenPainter::paintCursor(const CursorState& cursor, std::string& out) {
-  const bool wasVisible = known_ && pictureCursor_.visible;
+void ScreenPainter::paintCursor(const CellGrid& cells, const CursorState& cursor,
+                                std::string& out) {
   if (!cursor.visible) {
-    if (wasVisible) out += esc::hideCursor;
+    if (terminal_.cursorShown != false) out += esc::hideCursor;
+    terminal_.cursorShown = false;
     return;
   }
-  out += esc::cursorPosition(cursor.row, cursor.column);
-  if (!wasVisible || cursor.shape != pictureCursor_.shape) {
+  moveTo(&cells.at(cursor.row, 1), cursor.row, cursor.column, out);
+  if (terminal_.cursorShape != cursor.shape) {
     // Blinking underline for overwrite, blinking block (the nearest to a half block) for insert.
     out += esc::cursorStyle(cursor.shape == CursorShape::Underline ? esc::blinkingUnderlineCursor
                                                                    : esc::blinkingBlockCursor);
+    terminal_.cursorShape = cursor.shape;
   }
-  if (!wasVisible) out += esc::showCursor;
+  if (terminal_.cursorShown != true) out += esc::showCursor;
+  terminal_.cursorShown = true;
+}
+
+// A cell that shows nothing but the background, whatever its foreground.
+bool ScreenPainter::isBlank(const Cell& cell) const {
+  return cell.character == ' ' || cell.character == 0 ||
+         (asciiOnly_ && cell.character == noBreakSpace);
+}
+
+// Two cells look alike when they are the same or both blank; blinking still counts on a blank,
+// since some consoles show blink as a bright background.
+bool ScreenPainter::looksAlike(const Cell& shown, const Cell& wanted) const {
+  return shown == wanted || (isBlank(shown) && isBlank(wanted) && blinks(shown) == blinks(wanted));
 }
 
 }  // namespace rt

@@ -1,11 +1,17 @@
 // Turns the console's cells into the escape sequences that bring a terminal from the picture it
-// shows to the new one: only the changed cells, in one buffer.
+// shows to the new one, in about the fewest bytes: only the cells whose look changed, erasing
+// where the rest of a row or the whole screen turns blank, only the attributes that differ,
+// short gaps written over and no move to where the cursor already stands; in one buffer.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "cell_grid.h"
+#include "cursor_moves.h"
 #include "host.h"
+#include "terminal_pen.h"
 
 namespace rt {
 
@@ -14,11 +20,15 @@ class ScreenPainter {
   // Appends to `out` what makes the terminal show these cells and this cursor, and keeps them
   // as the picture. The picture itself may be passed, to paint it again after a forget.
   void paint(const CellGrid& cells, const CursorState& cursor, std::string& out);
-  // Keeps the cells and cursor as the picture without painting them, for a terminal that shows
-  // something else meanwhile (the size request): everything is painted next.
-  void keep(const CellGrid& cells, const CursorState& cursor);
+  // Keeps the cells and cursor as the picture without painting them, and forgets what the
+  // terminal shows, for a terminal that shows something else meanwhile (the size request):
+  // everything is painted next.
+  void keepUnpainted(const CellGrid& cells, const CursorState& cursor);
   // The terminal's picture is unknown (just entered, resized, resumed): paint everything next.
-  void forget() { known_ = false; }
+  void forget();
+  // The host has just hidden the cursor and set the attributes to this console colour itself,
+  // after a forget: the next paint need not say either again.
+  void noteCursorHiddenIn(int color);
   // The picture last painted or kept.
   const CellGrid& picture() const { return picture_; }
   const CursorState& pictureCursor() const { return pictureCursor_; }
@@ -28,22 +38,38 @@ class ScreenPainter {
   void paintAsciiOnly();
 
  private:
-  // The terminal's current attributes; color -1 when unknown.
-  struct Pen {
-    int color = -1;
-    bool reverse = false;
-    bool operator==(const Pen&) const = default;
+  // What is known of the terminal besides its cells.
+  struct TerminalState {
+    std::optional<Pen> pen;
+    WritePosition position;
+    std::optional<bool> cursorShown;
+    std::optional<CursorShape> cursorShape;
+  };
+  // Bytes tried against others, with what the terminal knows after them.
+  struct Attempt {
+    std::string bytes;
+    TerminalState after;
   };
 
-  void paintCells(const CellGrid& cells, std::string& out);
-  void paintCursor(const CursorState& cursor, std::string& out);
-  void paintCharacter(std::uint8_t character, int color, std::string& out);
+  // Runs `step` from `from` without changing what is known; the result may be taken afterwards.
+  Attempt attempt(const TerminalState& from, const std::function<void(std::string&)>& step);
+
+  bool paintChanges(const CellGrid& from, const CellGrid& to, std::string& out);
+  bool paintRow(const Cell* from, const Cell* to, int row, std::string& out);
+  void eraseRowFrom(const Cell* from, const Cell* to, int row, int blankFrom, int firstErased,
+                    std::string& out);
+  void eraseAndPaint(const CellGrid& cells, std::string& out);
+  void moveTo(const Cell* to, int row, int column, std::string& out);
+  void writeCell(const Cell& cell, int row, int column, std::string& out);
+  void paintCursor(const CellGrid& cells, const CursorState& cursor, std::string& out);
+  bool isBlank(const Cell& cell) const;
+  bool looksAlike(const Cell& shown, const Cell& wanted) const;
 
   CellGrid picture_;
   CursorState pictureCursor_;
   bool known_ = false;  // the terminal shows the picture
   bool asciiOnly_ = false;
-  Pen pen_;
+  TerminalState terminal_;
 };
 
 }  // namespace rt

@@ -40,6 +40,7 @@ constexpr int probeColumn = 1;
 // U+00E9: a terminal that decodes UTF-8 moves one column. Its bytes (C3 A9) all lie at 0xA0 or
 // above, so a terminal that does not is given two printable characters, no control.
 constexpr char32_t probeCharacter = U'\u00E9';
+constexpr int probeColor = 0;  // black on black
 
 timespec timespecOf(MonoMicros micros) {
   return timespec{static_cast<time_t>(micros / 1'000'000),
@@ -56,7 +57,7 @@ TerminalSize terminalSize(int fd) {
 // position after it.
 std::string utf8Probe() {
   std::string probe(esc::hideCursor);
-  probe += esc::consoleColor(0);
+  probe += esc::consoleColor(probeColor);
   probe += esc::cursorPosition(probeRow, probeColumn);
   appendUtf8(probe, probeCharacter);
   probe += esc::cursorPositionQuery;
@@ -200,6 +201,7 @@ void TtyHost::enterScreen() {
   }
   if (probe) settleUtf8Probe();
   painter_.forget();
+  if (probe) painter_.noteCursorHiddenIn(probeColor);
   requestShown_ = false;
 }
 
@@ -220,7 +222,7 @@ void TtyHost::paint(const CellGrid& cells, const CursorState& cursor, Wait wait)
     } else {
       if (!requestShown_) output_ = sizeRequest(size_);
       requestShown_ = true;
-      painter_.keep(cells, cursor);
+      painter_.keepUnpainted(cells, cursor);
     }
     if (send(output_, wait)) return;
     // A stop gave the terminal back part way; running again, it needs the whole picture.
