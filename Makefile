@@ -106,7 +106,7 @@ web:
 # The page end to end in a headless browser; skipped, with the reason, where the toolchain or the
 # browser cannot be installed.
 web-test:
-	./tests/browser/run.sh $(WEB_DIR)
+	./tests/browser/run.sh test $(WEB_DIR)
 
 # The libFuzzer targets, built with clang in a configuration of their own.
 fuzz: deps
@@ -127,7 +127,7 @@ bench: deps
 	  --log $(BUILD_DIR)/bench/levels-log.csv
 	./$(BUILD_DIR)/bench/reaction_summary_bench --binary $(BUILD_DIR)/reaction-test \
 	  --reference $(BUILD_DIR)/bench/summary_reference --fixture $(BUILD_DIR)/bench/summary-log.csv
-	./tests/browser/bench.sh $(WEB_DIR)
+	./tests/browser/run.sh bench $(WEB_DIR)
 
 # The build and the staged install run as the owner of the tree, so that `sudo make install`
 # leaves no file of root's in it; only the copy into place (or the removal) runs as the caller.

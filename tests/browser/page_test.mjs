@@ -21,13 +21,35 @@ const anotherButton = 'seconds, but you pressed another button. Press a key.';
 const cheating = 'NO CHEATING! (Read the Help if you don\'t know what to do.) Press a key.';
 const block = 0xdb;
 
+// Chooses a level at the menu and waits for its blank screen.
+async function startLevel(session, level) {
+  await session.type(`${level}`);
+  await session.press('Enter');
+  assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
+}
+
+// The break's last key ends the program, and the page says so.
+async function assertEndsAfterAKey(session) {
+  await session.press('Space');
+  await sleep(300);
+  assert.ok(await session.ended());
+}
+
+// A suite on a page of its own, opened before its tests and closed after them.
+function onAPage(name, tests) {
+  describe(name, () => {
+    const page = {};
+    before(async () => { page.session = await PageSession.open(); });
+    after(async () => { await page.session?.close(); });
+    tests(page);
+  });
+}
+
 // Runs a level from the menu: its number and Enter, a lone Shift to end the blank pause, then
 // waits for the stimulus (the square, or the button's "["), which `answer` then answers after a
 // person's reaction time: a key within the stimulus's own hundredth is cheating.
 async function runLevel(session, level, answer, { waitBeforeKey = 150 } = {}) {
-  await session.type(`${level}`);
-  await session.press('Enter');
-  assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
+  await startLevel(session, level);
   await session.press('ShiftLeft');
   const stimulusCode = level === 3 ? '['.charCodeAt(0) : block;
   const shown = await session.waitFor((s) => PageSession.find(s, stimulusCode) !== null);
@@ -94,9 +116,7 @@ describe('the page', () => {
   });
 
   test('Level 1: a key in the pause gets the cheating notice', async () => {
-    await session.type('1');
-    await session.press('Enter');
-    assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
+    await startLevel(session, 1);
     await session.press('KeyX');
     assert.ok(await session.waitForText(20, cheating));
     await backToMenu(session);
@@ -160,9 +180,7 @@ describe('the page', () => {
     const atMenu = await scriptTimeWhileWaiting(2000);
     assert.ok(atMenu < 0.2, `script time at the menu: ${atMenu} s`);
     // In Level 1's blank pause nothing blinks: nothing runs until the pause's end.
-    await session.type('1');
-    await session.press('Enter');
-    assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
+    await startLevel(session, 1);
     const inPause = await scriptTimeWhileWaiting(700);
     assert.ok(inPause < 0.002, `script time in the pause: ${inPause} s`);
     await session.press('ShiftLeft');
@@ -177,22 +195,15 @@ describe('the page', () => {
     await session.chord('ControlLeft', 'KeyC');
     assert.ok(await session.waitForText(5, `${menuText} *Break*`));
     assert.ok(await session.waitForText(6, 'Hit any key to return to system'));
-    await session.press('Space');
-    await sleep(300);
-    assert.ok(await session.ended());
+    await assertEndsAfterAKey(session);
   });
 });
 
-describe('a new page', () => {
-  let session;
-  before(async () => { session = await PageSession.open(); });
-  after(async () => { await session?.close(); });
-
+onAPage('a new page', (page) => {
   test('Ctrl+Pause in a level is the break at the next line input', async () => {
+    const { session } = page;
     assert.ok(await session.reachMenu());
-    await session.type('1');
-    await session.press('Enter');
-    assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
+    await startLevel(session, 1);
     await session.chord('ControlLeft', 'Pause');
     await session.press('ShiftLeft');
     assert.ok(await session.waitFor((s) => PageSession.find(s, block) !== null));
@@ -200,18 +211,13 @@ describe('a new page', () => {
     assert.ok(await session.waitFor((s) => PageSession.rowOf(s, 20).text.includes('Press a key')));
     await session.press('Space');
     assert.ok(await session.waitForText(6, 'Hit any key to return to system'), 'the break came');
-    await session.press('Space');
-    await sleep(300);
-    assert.ok(await session.ended());
+    await assertEndsAfterAKey(session);
   });
 });
 
-describe('the record in the page', () => {
-  let session;
-  before(async () => { session = await PageSession.open(); });
-  after(async () => { await session?.close(); });
-
+onAPage('the record in the page', (page) => {
   test('keeps one line a test, each precise time at least the wait before the key', async (t) => {
+    const { session } = page;
     await session.page.click('#record');
     assert.ok(await session.reachMenu());
     const waited = 300;
@@ -221,9 +227,7 @@ describe('the record in the page', () => {
     await backToMenu(session);
     await runLevel(session, 3, () => session.press('KeyQ'), { waitBeforeKey: waited });
     await backToMenu(session);
-    await session.type('1');
-    await session.press('Enter');
-    assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
+    await startLevel(session, 1);
     await session.press('KeyX');
     assert.ok(await session.waitForText(20, cheating));
     await backToMenu(session);
