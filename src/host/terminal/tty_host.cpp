@@ -17,7 +17,9 @@
 #include "cp437.h"
 #include "escape_sequences.h"
 #include "monotonic_clock.h"
+#include "restore_guardian.h"
 #include "terminal_restore.h"
+#include "terminal_signals.h"
 
 namespace rt {
 
@@ -83,6 +85,8 @@ TtyHost::TtyHost() {
   }
   tcgetattr(inputFd_, &original_);
   rememberTerminal(inputFd_, outputFd_, original_);
+  // Before any handler is installed, so that the guardian starts with none of them.
+  startRestoreGuardian(inputFd_, outputFd_);
   installTerminalSignalHandlers(wakeWrite_);
   enterRawMode();
   size_ = terminalSize(outputFd_);
@@ -156,8 +160,8 @@ void TtyHost::awaitReply(const std::function<bool()>& replied) {
 
 void TtyHost::pushKeyboardFlags() {
   SignalsHeld held;
-  send(esc::pushKittyFlags);
   pushTerminalUndo(esc::popKittyFlags);
+  send(esc::pushKittyFlags);
 }
 
 // What the alternate screen is left with: attributes reset, the cursor style the terminal
@@ -192,10 +196,10 @@ void TtyHost::enterScreen() {
       bytes += utf8Probe();
       decoder_.awaitCursorPosition();
     }
-    send(bytes);
     pushTerminalUndo(cursorAndAttributesReset());
     pushTerminalUndo(esc::leaveAlternateScreen);
     if (kittyProtocol_) pushTerminalUndo(esc::popKittyFlags);
+    send(bytes);
     screenEntered_ = true;
   }
   if (probe) settleUtf8Probe();
