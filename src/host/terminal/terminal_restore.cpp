@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -101,14 +102,6 @@ Progress sendNow(Outgoing& out) {
   return Progress::Done;
 }
 
-// Returns when the terminal takes bytes again, or at `deadline`.
-void waitForRoomUntil(std::int64_t deadline) {
-  const std::int64_t left = deadline - monotonicMicros();
-  if (left <= 0) return;
-  pollfd output{state->outputFd, POLLOUT, 0};
-  (void)::poll(&output, 1, static_cast<int>((left + 999) / 1000));
-}
-
 // Sends `out` within the restore's time; false when the terminal is gone or took too long.
 bool sendForRestore(Outgoing& out) {
   const std::int64_t started = state->restoreStarted;
@@ -124,7 +117,7 @@ bool sendForRestore(Outgoing& out) {
       tcflush(state->outputFd, TCOFLUSH);
       continue;
     }
-    waitForRoomUntil(started + (state->unreadDropped ? 2 : 1) * restoreWaitMicros);
+    waitForRoom(state->outputFd, started + (state->unreadDropped ? 2 : 1) * restoreWaitMicros);
   }
 }
 
@@ -229,6 +222,17 @@ ssize_t writeAtOnce(int fd, const char* data, std::size_t length) {
   return written;
 }
 
+void waitForRoom(int fd, std::optional<std::int64_t> deadline) {
+  int timeout = -1;
+  if (deadline) {
+    const std::int64_t left = *deadline - monotonicMicros();
+    if (left <= 0) return;
+    timeout = static_cast<int>((left + 999) / 1000);
+  }
+  pollfd output{fd, POLLOUT, 0};
+  (void)::poll(&output, 1, timeout);
+}
+
 void restoreTerminal() {
   if (state->inputFd < 0) return;
   const int savedErrno = errno;
@@ -239,6 +243,11 @@ void restoreTerminal() {
   // A restore that this call cut into is finished here: the process may end right after.
   if (first || !state->restored) finishRestore();
   errno = savedErrno;
+}
+
+void endForTerminalGone() {
+  restoreTerminal();
+  std::_Exit(1);
 }
 
 bool terminalGivenBack() { return state->givenBack; }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <sys/types.h>
@@ -39,6 +41,9 @@ bool sendSwitch(std::string_view bytes);
 bool terminalOwed();
 // Sends what is owed as far as the terminal takes it now; true when nothing is owed any more.
 bool payOwedBytes();
+// Returns when `fd` takes bytes again, when a signal comes, or at `deadline` on the monotonic
+// clock (in microseconds) if there is one. Safe from a signal handler.
+void waitForRoom(int fd, std::optional<std::int64_t> deadline = std::nullopt);
 // One write to the terminal that never waits: as write(2), EAGAIN when the terminal takes nothing
 // now. The file is non-blocking only for the length of the call, with the signals held, so that
 // neither the shell nor a handler ever finds it so.
@@ -51,6 +56,9 @@ ssize_t writeAtOnce(int fd, const char* data, std::size_t length);
 // for the undo bytes, and then, should even that free no room (output stopped by flow control),
 // they are given up. Safe from a signal handler.
 void restoreTerminal();
+// The terminal has gone away (hung up, closed): nobody is left to see a message, so the program
+// restores what it still can and ends quietly, with status 1.
+[[noreturn]] void endForTerminalGone();
 // True once a restore has begun, until reclaimTerminal.
 bool terminalGivenBack();
 // The host takes the terminal over again after a stop; it pushes the undo steps anew as it
