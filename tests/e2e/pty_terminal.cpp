@@ -153,7 +153,8 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, Options options)
 
 PtyTerminal::~PtyTerminal() {
   if (pid_ > 0 && !exited_) {
-    // The program is a session and process group leader; its helpers go down with it.
+    // The program is a session and process group leader: what it started in its group goes down
+    // with it, and its guardian, in a group of its own, puts the terminal back and ends.
     kill(-pid_, SIGKILL);
     kill(pid_, SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {

@@ -67,9 +67,13 @@ void closeAllBut(int a, int b, int c) {
   ::prctl(PR_SET_NAME, guardianName, 0, 0, 0);
 #endif
   // The one wait: the program writes nothing, and the read returns when its end of the pipe
-  // closes, as its process ends.
+  // closes, as its process ends. A read that fails tells nothing of the program: no restore,
+  // which could cut into one still running.
   char byte = 0;
-  while (::read(programEnded, &byte, 1) < 0 && errno == EINTR) {
+  for (;;) {
+    const ssize_t got = ::read(programEnded, &byte, 1);
+    if (got == 0) break;
+    if (got < 0 && errno != EINTR) ::_exit(1);
   }
   restoreTerminal();
   ::_exit(0);
