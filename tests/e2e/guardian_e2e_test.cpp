@@ -73,6 +73,7 @@ bool allGone(ReactionSession& session, std::chrono::milliseconds timeout) {
 // Kills the program with SIGKILL; the terminal must be back, and closed by everyone, within a
 // second.
 void killAndExpectPutBack(ReactionSession& session) {
+  ASSERT_NE(guardianOf(session.pid()), 0);
   kill(session.pid(), SIGKILL);
   ASSERT_TRUE(allGone(session, 1s)) << session.screenText();
   EXPECT_EQ(session.exitSignal(), SIGKILL);
@@ -307,9 +308,12 @@ TEST(GuardianEndToEnd, AKill9AtRandomMomentsAlwaysPutsTheTerminalBack) {
       session.pumpFor(std::chrono::milliseconds(pick(40)));
     }
     session.resize(25, 80);
-    // Now and then right after an ending signal, into the program's own restore.
-    if (pick(4) == 0) kill(session.pid(), SIGTERM);
-    kill(session.pid(), SIGKILL);
+    // Now and then right after an ending signal, into the program's own restore. A program that
+    // has ended and been reaped gets no signal: its process id may be another's by now.
+    if (!session.hasExited()) {
+      if (pick(4) == 0) kill(session.pid(), SIGTERM);
+      kill(session.pid(), SIGKILL);
+    }
     ASSERT_TRUE(allGone(session, 1s)) << session.screenText();
     expectTerminalPutBack(session);
     EXPECT_EQ(session.kittyStackDepth(false), 0);
