@@ -2,10 +2,11 @@
 // measures: the error of reported reactions, the latency it adds beside a reference that echoes
 // a key, the bytes of its pictures, its start beside a C++ "hello" and its cost at rest.
 //   reaction_harness [--runs N] [--binary PATH] [--echo-reference PATH]
-//                    [--hello-reference PATH] [--levels 123] [--log FILE]
+//                    [--hello-reference PATH] [--levels 123] [--log FILE | --guardian]
 //                    [--only rest|latency|pictures|accuracy]
 // With --log the program runs with its log, only the accuracy of the levels is measured, and the
-// log's precise times are compared with the harness's own measurement of each run.
+// log's precise times are compared with the harness's own measurement of each run. With
+// --guardian the program with its guardian is compared with the program without it.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/guardian_comparison.h"
 #include "bench/level_accuracy.h"
 #include "bench/picture_bytes.h"
 #include "bench/process_usage.h"
@@ -199,14 +201,24 @@ int main(int argc, char** argv) {
   std::string levels = "123";
   std::string log;
   std::string only;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
-    if (std::strcmp(argv[i], "--echo-reference") == 0) echoReference = argv[i + 1];
-    if (std::strcmp(argv[i], "--hello-reference") == 0) helloReference = argv[i + 1];
-    if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
-    if (std::strcmp(argv[i], "--log") == 0) log = argv[i + 1];
-    if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+  bool guardian = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--guardian") == 0) {
+      guardian = true;
+    } else if (i + 1 < argc) {
+      const char* option = argv[i++];
+      if (std::strcmp(option, "--runs") == 0) runs = std::atoi(argv[i]);
+      if (std::strcmp(option, "--binary") == 0) binary = argv[i];
+      if (std::strcmp(option, "--echo-reference") == 0) echoReference = argv[i];
+      if (std::strcmp(option, "--hello-reference") == 0) helloReference = argv[i];
+      if (std::strcmp(option, "--levels") == 0) levels = argv[i];
+      if (std::strcmp(option, "--log") == 0) log = argv[i];
+      if (std::strcmp(option, "--only") == 0) only = argv[i];
+    }
+  }
+  if (guardian) {
+    rt::bench::compareWithoutGuardian(binary, runs, levels);
+    return 0;
   }
   // The costs at rest, the echo and the pictures do not depend on the log: measured once,
   // without it.

@@ -37,8 +37,8 @@ case "$set_name" in
     packages=("${build_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
   all)
     packages=("${build_packages[@]}" "${package_packages[@]}" libgtest-dev libgmock-dev
-              libbenchmark-dev libvterm-dev ncurses-bin ncurses-term clang clang-format mandoc
-              lintian devscripts desktop-file-utils "${windows_packages[@]}"
+              libbenchmark-dev libvterm-dev strace ncurses-bin ncurses-term clang clang-format
+              mandoc lintian devscripts desktop-file-utils "${windows_packages[@]}"
               "${windows_test_packages[@]}")
     major=$(clang_major)
     if [ -n "$major" ]; then packages+=("libclang-rt-$major-dev"); fi
