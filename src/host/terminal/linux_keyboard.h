@@ -33,6 +33,8 @@ class LinuxKeyboard {
   // The lock flags as the lock keys left them, and whether they changed since the last call.
   unsigned lockFlags() const { return lockFlags_; }
   bool takeLockChange();
+  // The console's lock flags as found again, after someone else had the keyboard.
+  void setLockFlags(unsigned flags) { lockFlags_ = flags; }
   // The console (1 and up) a key asked to be shown since the last call, if any.
   std::optional<int> takeConsoleSwitch();
   // Forgets which keys are held down: after a console switch or a stop their releases went to

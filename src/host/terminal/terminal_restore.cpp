@@ -12,7 +12,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/kd.h>
+#endif
 
 #include "monotonic_clock.h"
 
@@ -50,7 +55,8 @@ struct RestoreState {
   int inputFd = -1;
   int outputFd = -1;
   termios settings{};
-  Outgoing owed;  // the rest of a switch, ahead of everything else
+  std::atomic<int> keyboardMode{-1};  // none: not a Linux console's keyboard taken
+  Outgoing owed;                      // the rest of a switch, ahead of everything else
   Outgoing undo;
   std::atomic<bool> givenBack{false};
   std::atomic<bool> restored{false};
@@ -174,6 +180,12 @@ bool sendForRestore(Outgoing& out) {
 // the main flow and the handlers that cut into one another sends it.
 void finishRestore() {
   if (sendForRestore(restoreState.owed)) sendForRestore(restoreState.undo);
+#ifdef __linux__
+  // A console keyboard left in medium-raw mode would give the shell key codes for text.
+  if (const int mode = restoreState.keyboardMode; mode >= 0) {
+    ::ioctl(restoreState.inputFd, KDSKBMODE, mode);
+  }
+#endif
   // Right away, not after the output drains: a terminal that reads nothing must not hold the
   // settings back. Unread keys are dropped, so that they do not reach the shell as stray text.
   while (tcsetattr(restoreState.inputFd, TCSANOW, &restoreState.settings) != 0 && errno == EINTR) {
@@ -265,6 +277,8 @@ void rememberTerminal(int inputFd, int outputFd, const termios& settings) {
   restoreState.outputFd = outputFd;
   restoreState.settings = settings;
 }
+
+void rememberKeyboardMode(int mode) { restoreState.keyboardMode = mode; }
 
 void pushTerminalUndo(std::string_view bytes) {
   Outgoing& undo = restoreState.undo;

@@ -16,6 +16,9 @@ namespace rt {
 // Remembers what to put back: the settings of the terminal read at `inputFd`, and where the undo
 // bytes go. Called once, before anything is changed.
 void rememberTerminal(int inputFd, int outputFd, const termios& settings);
+// The Linux console's keyboard mode found at start, put back (KDSKBMODE on the terminal)
+// by every restore, the guardian's included, before the settings.
+void rememberKeyboardMode(int mode);
 // Bytes that undo a mode just switched on; they are sent before the steps pushed earlier. Push
 // while SignalsHeld, together with sending what switches the mode on.
 void pushTerminalUndo(std::string_view bytes);

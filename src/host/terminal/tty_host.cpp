@@ -87,6 +87,8 @@ TtyHost::TtyHost() {
   enterRawMode();
   size_ = terminalSize(outputFd_);
   askTheTerminal();
+  // After the start-up queries, whose answers come in as bytes.
+  linuxConsole_ = LinuxConsole::take(inputFd_);
   // On the main screen at once, so that Shift, Ctrl and Alt alone end the first pause too.
   if (kittyProtocol_) pushKeyboardFlags();
 }
@@ -175,8 +177,8 @@ std::string TtyHost::cursorAndAttributesReset() const {
 void TtyHost::settleUtf8Probe() {
   utf8Probed_ = true;
   if (!decoder_.deviceAttributesReplied()) return;
-  awaitReply([this] { return decoder_.cursorPositionReplied().has_value(); });
-  const std::optional<CursorPosition> position = decoder_.cursorPositionReplied();
+  awaitReply([this] { return cursorPositionReplied().has_value(); });
+  const std::optional<CursorPosition> position = cursorPositionReplied();
   if (position && position->column - probeColumn > 1) painter_.paintAsciiOnly();
 }
 
@@ -190,7 +192,7 @@ void TtyHost::enterScreen() {
     if (kittyProtocol_) bytes += esc::pushKittyFlags;
     if (probe) {
       bytes += utf8Probe();
-      decoder_.awaitCursorPosition();
+      awaitCursorPosition();
     }
     send(bytes);
     pushTerminalUndo(cursorAndAttributesReset());
@@ -255,6 +257,7 @@ void TtyHost::takeTerminalBack() {
   // Raw mode again even if the terminal was not given back: a stop by SIGSTOP goes unseen, and
   // the shell may have put its own settings in place meanwhile.
   enterRawMode();
+  if (givenBack && linuxConsole_ && !linuxConsole_->takeAgain()) linuxConsole_.reset();
   if (givenBack && kittyProtocol_) pushKeyboardFlags();
   if (givenBack && screenEntered_) enterScreen();
 }
@@ -294,8 +297,26 @@ void TtyHost::readAvailable() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0 || (count == 0 && (input.revents & POLLHUP))) terminalGone();
     if (count == 0) return;
-    decoder_.decode(std::string_view(buffer, static_cast<std::size_t>(count)), pending_);
+    const std::string_view bytes(buffer, static_cast<std::size_t>(count));
+    if (linuxConsole_) {
+      linuxConsole_->decode(bytes, pending_);
+    } else {
+      decoder_.decode(bytes, pending_);
+    }
   }
+}
+
+void TtyHost::awaitCursorPosition() {
+  if (linuxConsole_) {
+    linuxConsole_->keyboard().awaitCursorPosition();
+  } else {
+    decoder_.awaitCursorPosition();
+  }
+}
+
+std::optional<CursorPosition> TtyHost::cursorPositionReplied() const {
+  return linuxConsole_ ? linuxConsole_->keyboard().cursorPositionReplied()
+                       : decoder_.cursorPositionReplied();
 }
 
 void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {

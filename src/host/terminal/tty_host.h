@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "bell_limiter.h"
 #include "host.h"
 #include "key_decoder.h"
+#include "linux_console.h"
 #include "screen_painter.h"
 #include "size_request_bytes.h"
 
@@ -52,6 +54,8 @@ class TtyHost final : public Host {
   void takeTerminalBack();
   void paint(const CellGrid& cells, const CursorState& cursor, Wait wait = Wait::UntilTaken);
   void readAvailable();
+  void awaitCursorPosition();
+  std::optional<CursorPosition> cursorPositionReplied() const;
   bool send(std::string_view bytes, Wait wait = Wait::UntilTaken);
   std::size_t writeOut(std::string_view bytes, Wait wait);
   void waitForRoom();
@@ -70,6 +74,8 @@ class TtyHost final : public Host {
   bool requestShown_ = false;
   TerminalSize size_;
   KeyDecoder decoder_;
+  // On a Linux virtual console, its own keyboard in place of the decoder of bytes.
+  std::unique_ptr<LinuxConsole> linuxConsole_;
   ScreenPainter painter_;
   std::vector<KeyEvent> pending_;  // decoded, not yet taken
   std::string output_;
