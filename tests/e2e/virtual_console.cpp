@@ -115,7 +115,9 @@ VirtualConsole::~VirtualConsole() {
   // Never a console left with its keyboard raw, or other lock flags, or another console shown.
   if (keyboardMode() != modeFound_) ::ioctl(Opened(device_), KDSKBMODE, modeFound_);
   if (lockFlags() != lockFlagsFound_) setLockFlags(lockFlagsFound_);
-  if (activeConsole() != activeFound_) show(activeFound_);
+  // Only the test that switched consoles puts the one shown back, so that tests side by side
+  // do not switch against one another.
+  if (switched_ && activeConsole() != activeFound_) show(activeFound_);
 }
 
 bool VirtualConsole::start(const std::string& command) {
@@ -255,6 +257,7 @@ int VirtualConsole::activeConsole() {
 }
 
 bool VirtualConsole::show(int console) {
+  switched_ = true;
   ::ioctl(Opened(device_), VT_ACTIVATE, console);
   return waitFor([console] { return activeConsole() == console; }, 5s);
 }

@@ -74,7 +74,8 @@ class VirtualConsole {
   int modeFound() const { return modeFound_; }
   unsigned lockFlags() const;
   void setLockFlags(unsigned flags);
-  // The console shown now; showing one, and waiting until it is shown.
+  // The console shown now; showing one, and waiting until it is shown. The console shown at the
+  // start is shown again at the end.
   static int activeConsole();
   bool show(int console);
   int number() const { return number_; }
@@ -95,6 +96,7 @@ class VirtualConsole {
   int modeFound_ = -1;
   unsigned lockFlagsFound_ = 0;
   int activeFound_ = 0;
+  bool switched_ = false;
   pid_t shell_ = 0;
 };
 
