@@ -58,6 +58,8 @@ const std::vector<Entry> usEntries = {
     {69, {{plain, 0x208}}},                                               // Num Lock
     {70, {{plain, 0x209}}},                                               // Scroll Lock
     {71, {{plain, 0x307}, {ctrl, 0x307}, {alt, 0x907}}},                  // keypad 7
+    {80, {{plain, 0x302}, {alt, 0x902}}},                                 // keypad 2
+    {81, {{plain, 0x303}, {alt, 0x903}}},                                 // keypad 3
     {76, {{plain, 0x305}}},                                               // keypad 5
     {83, {{plain, 0x310}}},                                               // keypad dot
     {87, {{plain, 0x10a}, {shift, 0x10a}, {alt, 0x50a}}},                 // F11
@@ -213,6 +215,23 @@ TEST(LinuxKeyboard, LoneModifiersAndRepeatsAreKeyDownsAndReleasesNothing) {
        press(leftShift) + press(leftShift) + release(leftShift) + tap(30),
        {"Shift", "Shift", "a"}},
       {"releases alone", release(30) + release(leftShift), {}},
+  });
+}
+
+// As the console does it: the code is the character's in Unicode, given as Alt goes up.
+TEST(LinuxKeyboard, AltWithTheKeypadsDigitsTypesTheCharacterOfThatCodeAsAltGoesUp) {
+  check({
+      {"Alt, keypad 2 3 3: U+00E9",
+       with(leftAlt, tap(80) + tap(81) + tap(81)),
+       {"Alt", "none", "none", "none", "\u00e9"}},
+      {"Alt, keypad 7: a control code", with(leftAlt, tap(71)), {"Alt", "none", "Ctrl-G"}},
+      {"Alt, keypad 7 and the A key: no code",
+       with(leftAlt, tap(71) + tap(30)),
+       {"Alt", "none", "Alt-A"}},
+      {"Alt alone types no code", tap(leftAlt) + tap(leftAlt), {"Alt", "Alt"}},
+      {"a code past Unicode types nothing, however it goes on",
+       with(leftAlt, tap(80) + tap(80) + tap(80) + tap(80) + tap(80) + tap(80) + tap(80) + tap(80)),
+       {"Alt", "none", "none", "none", "none", "none", "none", "none", "none"}},
   });
 }
 

@@ -1,8 +1,10 @@
 #include "linux_keyboard.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "key_codes.h"
+#include "linux_symbols.h"
 #include "pc_keys.h"
 
 namespace rt {
@@ -33,6 +35,8 @@ constexpr int keyBreak = 0x19B;
 
 // The byte of a key code below 128: the code, with this bit for a release.
 constexpr unsigned char releaseBit = 0x80;
+// The first code past the last Unicode character.
+constexpr char32_t pastUnicode = 0x110000;
 // A reply's parameters are a few digits; anything longer is keys.
 constexpr std::size_t longestReply = 16;
 
@@ -73,52 +77,6 @@ SilentKey shiftKeyName(int bit) {
     default:
       return SilentKey::shift;
   }
-}
-
-// A Latin character or control code of the keymap.
-std::string latinKey(int value) {
-  if (value == 0) return keys::ctrl2;  // Ctrl-2 and Ctrl-@ give NUL
-  if (value < 32 || value == keycode::ctrlBackspace) {
-    return std::string(1, static_cast<char>(value));
-  }
-  return characterKey(static_cast<char32_t>(value));
-}
-
-// The editing key of a function symbol, if it is one.
-std::optional<NavigationKey> editingKeyOf(int value) {
-  switch (value) {
-    case functionFind:
-      return NavigationKey::Home;
-    case functionInsert:
-      return NavigationKey::Insert;
-    case functionRemove:
-      return NavigationKey::Delete;
-    case functionSelect:
-      return NavigationKey::End;
-    case functionPageUp:
-      return NavigationKey::PageUp;
-    case functionPageDown:
-      return NavigationKey::PageDown;
-    default:
-      return std::nullopt;
-  }
-}
-
-// A keypad key with Num Lock off is its editing key, as the console has it; 5 is none.
-std::optional<NavigationKey> padEditingKeyOf(int value) {
-  static constexpr std::optional<NavigationKey> digits[] = {
-      NavigationKey::Insert, NavigationKey::End,    NavigationKey::Down,  NavigationKey::PageDown,
-      NavigationKey::Left,   std::nullopt,          NavigationKey::Right, NavigationKey::Home,
-      NavigationKey::Up,     NavigationKey::PageUp,
-  };
-  if (value >= 0 && value <= 9) return digits[value];
-  return NavigationKey::Delete;  // the keypad's dot or comma
-}
-
-NavigationKey cursorKeyOf(int value) {
-  static constexpr NavigationKey cursors[] = {NavigationKey::Down, NavigationKey::Left,
-                                              NavigationKey::Right, NavigationKey::Up};
-  return cursors[value & 3];
 }
 
 }  // namespace
@@ -202,7 +160,7 @@ void LinuxKeyboard::feed(unsigned char byte, std::vector<KeyEvent>& events) {
 
 void LinuxKeyboard::keyCode(int key, bool down, std::vector<KeyEvent>& events) {
   if (!down) {
-    release(key);
+    release(key, events);
     return;
   }
   const bool known = key < keyCount;
@@ -211,13 +169,19 @@ void LinuxKeyboard::keyCode(int key, bool down, std::vector<KeyEvent>& events) {
   press(key, repeat, events);
 }
 
-void LinuxKeyboard::release(int key) {
+void LinuxKeyboard::release(int key, std::vector<KeyEvent>& events) {
   if (key >= keyCount) return;
   const auto at = static_cast<std::size_t>(key);
   down_[at] = false;
   const int bit = std::exchange(heldShiftBit_[at], -1);
-  if (bit >= 0 && shiftHeld_[static_cast<std::size_t>(bit)] > 0) {
-    --shiftHeld_[static_cast<std::size_t>(bit)];
+  if (bit < 0 || shiftHeld_[static_cast<std::size_t>(bit)] == 0) return;
+  const unsigned before = shiftState();
+  --shiftHeld_[static_cast<std::size_t>(bit)];
+  // As the console does: the code typed on the keypad is a character once a shift key goes up.
+  if (composed_ && shiftState() != before) {
+    if (*composed_ != 0 && *composed_ < pastUnicode)
+      events.push_back(keyDownEvent(latinKeyString(static_cast<int>(*composed_))));
+    composed_.reset();
   }
 }
 
@@ -226,8 +190,18 @@ void LinuxKeyboard::press(int key, bool repeat, std::vector<KeyEvent>& events) {
   if (pressModifierOrLock(key, symbol, repeat, events)) return;
   const std::optional<KeyEvent> physical = physicalKey(key, symbol);
   const bool switchesConsole = typeOf(symbol) == typeConsole && !physical;
-  std::string keys = physical || switchesConsole ? std::string{} : symbolKey(symbol);
+  std::string keys =
+      physical || switchesConsole
+          ? std::string{}
+          : symbolKeyString(symbol, modifiersOf(shiftState()), (lockFlags_ & ledNumLock) != 0);
   stickyShift_ = 0;
+  if (typeOf(symbol) == typeAscii && valueOf(symbol) <= 9) {
+    // A character code typed digit by digit with Alt held; too large a one is dropped.
+    const char32_t code = composed_.value_or(0) * 10 + static_cast<char32_t>(valueOf(symbol));
+    composed_ = std::min(code, pastUnicode);
+  } else {
+    composed_.reset();  // another key between the digits: no code
+  }
   if (physical) {
     events.push_back(*physical);
   } else if (switchesConsole) {
@@ -342,44 +316,6 @@ std::string LinuxKeyboard::altKey(int key) const {
   }
   if (key == keySpace) return " ";
   return {};
-}
-
-// What a symbol of the keymap types: a character in code page 437, or an editing key. Dead keys,
-// compose and the console's own functions type nothing.
-std::string LinuxKeyboard::symbolKey(std::uint16_t symbol) const {
-  const int type = typeOf(symbol);
-  const int value = valueOf(symbol);
-  const Modifiers held = modifiersOf(shiftState());
-  if (type >= typeCount) return characterKey(static_cast<char32_t>(symbol ^ unicodeMask));
-  switch (type) {
-    case typeLatin:
-    case typeLetter:
-      return latinKey(value);
-    case typePad: {
-      const bool editing = value <= 9 || value == padComma || value == padDot;
-      if (editing && !(lockFlags_ & ledNumLock)) {
-        const std::optional<NavigationKey> key = padEditingKeyOf(value);
-        return key ? navigationKey(*key, held) : std::string{};
-      }
-      if (value == padEnter) return keys::enter;
-      return value < static_cast<int>(sizeof padCharacters) - 1
-                 ? std::string(1, padCharacters[value])
-                 : std::string{};
-    }
-    case typeCursor:
-      return navigationKey(cursorKeyOf(value), held);
-    case typeFunction: {
-      if (value < 12) return functionKey(value + 1, held);
-      const std::optional<NavigationKey> key = editingKeyOf(value);
-      return key ? navigationKey(*key, held) : std::string{};
-    }
-    case typeSpecial:
-      return value == specialEnter ? keys::enter : std::string{};
-    case typeMeta:
-      return altCharacterKey(static_cast<char>(value));
-    default:
-      return {};
-  }
 }
 
 // The key's symbol in the shift state of the moment; Caps Lock shifts the letters, as the

@@ -50,14 +50,13 @@ class LinuxKeyboard {
   void feed(unsigned char byte, std::vector<KeyEvent>& events);
   bool feedReply(unsigned char byte, std::vector<KeyEvent>& events);
   void keyCode(int key, bool down, std::vector<KeyEvent>& events);
-  void release(int key);
+  void release(int key, std::vector<KeyEvent>& events);
   void press(int key, bool repeat, std::vector<KeyEvent>& events);
   bool pressModifierOrLock(int key, std::uint16_t symbol, bool repeat,
                            std::vector<KeyEvent>& events);
   void toggleLock(unsigned flag, bool on);
   std::optional<KeyEvent> physicalKey(int key, std::uint16_t symbol) const;
   std::string altKey(int key) const;
-  std::string symbolKey(std::uint16_t symbol) const;
   std::uint16_t symbolOf(int key) const;
   unsigned shiftState() const;
 
@@ -71,6 +70,8 @@ class LinuxKeyboard {
   std::array<bool, linuxkbd::keyCount> down_{};
   unsigned lockedShift_ = 0;  // shift bits the locking shift keys have switched on
   unsigned stickyShift_ = 0;  // shift bits that hold for the next key only
+  // A character code typed with Alt and the keypad's digits, given when Alt goes up.
+  std::optional<char32_t> composed_;
   // A key code above 127 comes as three bytes: 0 with the release bit, then two halves.
   std::string wide_;
   bool replyAwaited_ = false;
