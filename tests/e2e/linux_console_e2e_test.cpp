@@ -1,8 +1,8 @@
 // The program on a real Linux virtual console, with the console's own keyboard: key codes as the
 // keyboard gives them in medium-raw mode, the screen read from the console's cell memory, and
-// the keyboard mode and the terminal's settings as they were after every way out. Each test has
-// a console of its own among /dev/tty20 to /dev/tty29; without them, or without root, they are
-// skipped and say why.
+// the keyboard mode and the terminal's settings as they were after every way out. The tests use
+// /dev/tty20 to /dev/tty29 (two that share one take turns); without them, or without root, they
+// are skipped and say why.
 #include <linux/kd.h>
 #include <signal.h>
 
@@ -230,6 +230,20 @@ TEST(LinuxConsoleEndToEnd, AStopGivesTheKeyboardBackAndFgTakesItAgain) {
   console.send(tap(a));
   EXPECT_TRUE(console.waitForRow(5, typedRow("aa"))) << console.rowText(5);
   ::kill(program, SIGTERM);
+  expectLeftAsFound(console, 128 + SIGTERM);
+}
+
+// Without the right to the console's keyboard the program reads the console's bytes, as on any
+// terminal: the console's own F1 (`ESC [ [ A`) ends the pauses, letters type.
+TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsolesBytes) {
+  SKIP_WITHOUT_CONSOLE(29);
+  VirtualConsole console(29);
+  ASSERT_TRUE(console.startWithoutTheRightToTheKeyboard());
+  ASSERT_TRUE(console.reachMenu("\x1b[[A")) << screenText(console);
+  console.send("ab");
+  EXPECT_TRUE(console.waitForRow(5, typedRow("ab"))) << console.rowText(5);
+  EXPECT_EQ(console.keyboardMode(), console.modeFound());
+  ::kill(console.programPid(), SIGTERM);
   expectLeftAsFound(console, 128 + SIGTERM);
 }
 

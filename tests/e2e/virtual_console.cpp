@@ -4,6 +4,7 @@
 #include <linux/kd.h>
 #include <linux/vt.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -96,7 +97,12 @@ std::optional<std::string> VirtualConsole::unavailable(int number) {
 }
 
 VirtualConsole::VirtualConsole(int number)
-    : number_(number), device_("/dev/tty" + std::to_string(number)), folder_("virtual-console") {
+    : number_(number),
+      lock_(::open(("/tmp/reaction-test-console-" + std::to_string(number) + ".lock").c_str(),
+                   O_RDWR | O_CREAT | O_CLOEXEC, 0600)),
+      device_("/dev/tty" + std::to_string(number)),
+      folder_("virtual-console") {
+  if (lock_ >= 0) ::flock(lock_, LOCK_EX);
   ::ioctl(Opened(device_), KDGKBMODE, &modeFound_);
   lockFlagsFound_ = lockFlags();
   activeFound_ = activeConsole();
@@ -118,23 +124,39 @@ VirtualConsole::~VirtualConsole() {
   // Only the test that switched consoles puts the one shown back, so that tests side by side
   // do not switch against one another.
   if (switched_ && activeConsole() != activeFound_) show(activeFound_);
+  if (lock_ >= 0) ::close(lock_);
 }
 
 bool VirtualConsole::start(const std::string& command) {
+  launch(command, true);
+  return waitFor([this] { return keyboardMode() == K_MEDIUMRAW; }, 5s);
+}
+
+bool VirtualConsole::startWithoutTheRightToTheKeyboard() {
+  launch("\"$0\"", false);
+  return waitFor([this] { return programPid() > 0; }, 5s);
+}
+
+void VirtualConsole::launch(const std::string& command, bool controlling) {
   // A screen left by an earlier run would read as this one's pictures.
   const std::string clear = "\x1b[H\x1b[2J";
-  if (::write(Opened(device_), clear.data(), clear.size()) < 0) return false;
+  if (::write(Opened(device_), clear.data(), clear.size()) < 0) return;
   const std::string folder = folder_.path().string();
-  const std::string script = "exec <>" + device_ + " >&0 2>&0; stty -g >" + folder + "/before; " +
-                             command + "; echo $? >" + folder + "/rc; stty -g >" + folder +
-                             "/after";
+  const std::string script = (controlling ? "exec <>" + device_ + " >&0 2>&0; " : "") +
+                             "stty -g >" + folder + "/before; " + command + "; echo $? >" + folder +
+                             "/rc; stty -g >" + folder + "/after";
   shell_ = ::fork();
-  if (shell_ == 0) {
-    ::setsid();
+  if (shell_ != 0) return;
+  ::setsid();
+  if (controlling) {
     ::execl("/bin/sh", "sh", "-c", script.c_str(), REACTION_TEST_BINARY, nullptr);
-    ::_exit(127);
+  } else {
+    const int console = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(console, fd);
+    ::execl("/usr/bin/setpriv", "setpriv", "--bounding-set=-sys_tty_config", "/bin/sh", "-c",
+            script.c_str(), REACTION_TEST_BINARY, nullptr);
   }
-  return waitFor([this] { return keyboardMode() == K_MEDIUMRAW; }, 5s);
+  ::_exit(127);
 }
 
 void VirtualConsole::send(const std::string& keyCodes) {

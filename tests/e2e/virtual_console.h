@@ -2,8 +2,9 @@
 // the console, its keys put into the console's input as the keyboard gives them in medium-raw
 // mode (key codes, bit 7 for a release), its screen read from the console's own cell memory.
 // Whatever a test does, the console's keyboard mode, lock flags and the console shown are put
-// back as they were found. The console is opened afresh for each look: the end of the shell, its
-// session leader, hangs up every descriptor opened before.
+// back as they were found. Tests that share a console take turns on it. The console is opened
+// afresh for each look: the end of the shell, its session leader, hangs up every descriptor opened
+// before.
 #pragma once
 
 #include <sys/types.h>
@@ -50,6 +51,10 @@ class VirtualConsole {
   // program). Returns once the program has taken the keyboard (its mode is medium-raw), false if it
   // did not within a few seconds.
   bool start(const std::string& command = "\"$0\"");
+  // Starts the program as start does, but without the right to set the console's keyboard mode:
+  // the console is not its controlling terminal and the capability to configure terminals is
+  // dropped. Returns once the program runs.
+  bool startWithoutTheRightToTheKeyboard();
   // Puts key codes into the console's input.
   void send(const std::string& keyCodes);
   // Presses the key again and again until `shown` holds, at most `timeout`.
@@ -90,7 +95,11 @@ class VirtualConsole {
   bool settingsKept() const;
 
  private:
+  // Starts the shell with the script; `controlling`: the console is its controlling terminal.
+  void launch(const std::string& command, bool controlling);
+
   int number_;
+  int lock_;  // held while the console is this test's: tests side by side may share one
   std::string device_;
   test::ScratchFolder folder_;
   int modeFound_ = -1;
