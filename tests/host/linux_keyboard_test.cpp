@@ -39,6 +39,7 @@ const std::vector<Entry> usEntries = {
     {28, {{plain, 0x201}, {shift, 0x201}, {ctrl, 0x201}, {alt, 0x80d}}},   // Enter
     {29, {{plain, 0x702}, {shift, 0x702}, {ctrl, 0x702}, {alt, 0x702}, {ctrlAlt, 0x702}}},
     {30, {{plain, 0xb61}, {shift, 0xb41}, {ctrl, 0x1}, {shiftCtrl, 0x1}, {alt, 0x861}}},  // A
+    {27, {{plain, 0x5d}, {shift, 0x7d}}},                                                 // ]
     {40, {{plain, 0x27}, {shift, 0x22}}},                                                 // '
     {42, {{plain, 0x700}, {shift, 0x700}, {ctrl, 0x700}, {alt, 0x700}}},  // left Shift
     {44, {{plain, 0xb7a}, {shift, 0xb5a}, {ctrl, 0x1a}, {alt, 0x87a}}},   // Z
@@ -304,14 +305,16 @@ TEST(LinuxKeyboard, AnAwaitedCursorPositionReportIsNoKeys) {
   EXPECT_EQ(keyboard.cursorPositionReplied(), (CursorPosition{2, 3}));
   // Awaited no longer: the same bytes are key codes (';' is the key code of F1).
   EXPECT_EQ(decoded(keyboard, "\x1b[2;3R"),
-            (std::vector<std::string>{"none", "none", "none", "F1", "none", "none"}));
+            (std::vector<std::string>{"]", "none", "none", "F1", "none", "none"}));
 }
 
 TEST(LinuxKeyboard, BytesThatTurnOutNoReportAreTheKeysTheyAre) {
   LinuxKeyboard keyboard(keymapOf(usEntries), noLocks);
   keyboard.awaitCursorPosition();
-  EXPECT_EQ(decoded(keyboard, "\x1b" + tap(30)), (std::vector<std::string>{"none", "a"}));
+  EXPECT_EQ(decoded(keyboard, "\x1b" + tap(30)), (std::vector<std::string>{"]", "a"}));
   EXPECT_EQ(keyboard.cursorPositionReplied(), std::nullopt);
+  // The key whose code is ESC (the ] key) alone at the end of a read is not held back.
+  EXPECT_EQ(decoded(keyboard, "\x1b"), std::vector<std::string>{"]"});
   EXPECT_EQ(decoded(keyboard, "\x1b[5;9R"), std::vector<std::string>{});
   EXPECT_EQ(keyboard.cursorPositionReplied(), (CursorPosition{5, 9}));
 }

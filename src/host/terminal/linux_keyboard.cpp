@@ -1,6 +1,7 @@
 #include "linux_keyboard.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "key_codes.h"
@@ -95,6 +96,7 @@ void LinuxKeyboard::forgetHeldKeys() {
   heldShiftBit_.fill(-1);
   down_.fill(false);
   stickyShift_ = 0;
+  composed_.reset();
 }
 
 void LinuxKeyboard::awaitCursorPosition() {
@@ -106,6 +108,12 @@ void LinuxKeyboard::decode(std::string_view bytes, std::vector<KeyEvent>& events
   for (char byte : bytes) {
     const auto value = static_cast<unsigned char>(byte);
     if (!feedReply(value, events)) feed(value, events);
+  }
+  // The console sends a report in one piece: an ESC alone at the end of a read is the key whose
+  // code it is (the ] key), which no report holds back.
+  if (reply_.size() == 1) {
+    reply_.clear();
+    feed(keycode::escape, events);
   }
 }
 
