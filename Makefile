@@ -95,6 +95,8 @@ bench: deps
 	cmake --build $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/reaction_benchmarks
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50
+	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
+	  --without-guardian
 	rm -f $(BUILD_DIR)/bench/level1-log.csv
 	./$(BUILD_DIR)/bench/reaction_harness --binary $(BUILD_DIR)/reaction-test --runs 50 \
 	  --levels 1 --log $(BUILD_DIR)/bench/level1-log.csv

@@ -1,8 +1,12 @@
 // Drives the real program in a pseudo-terminal and prints how honestly and how fast it
 // measures: the error of reported reactions, the latency it adds, its cost at rest.
-//   reaction_harness [--runs N] [--binary PATH] [--levels 123] [--log FILE]
+//   reaction_harness [--runs N] [--binary PATH] [--levels 123] [--log FILE] [--without-guardian]
 // With --log the program runs with its log, only the accuracy of the levels is measured, and the
-// log's precise times are compared with the harness's own measurement of each run.
+// log's precise times are compared with the harness's own measurement of each run. With
+// --without-guardian the program's guardian is killed once the menu is reached (which leaves the
+// program running as before), and the latency and accuracy are measured without it, to compare.
+#include <signal.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,12 +37,40 @@ std::optional<double> lastPreciseMs(const std::string& log) {
   return std::strtod(last.c_str() + comma + 1, nullptr);
 }
 
+// The program's guardian, its one child; 0 when there is none.
+pid_t guardianOf(const ReactionDriver& driver) {
+  const std::vector<pid_t> children = e2e::processesWith(1, driver.pid());
+  return children.size() == 1 ? children[0] : 0;
+}
+
+// With the guardian: its wake-ups so far, for the line that says how many came meanwhile.
+// Without: it is killed.
+long settleGuardian(const ReactionDriver& driver, bool withGuardian) {
+  const pid_t guardian = guardianOf(driver);
+  if (guardian == 0) {
+    std::printf("  the program has no guardian\n");
+    return -1;
+  }
+  if (withGuardian) return e2e::voluntaryWakeUps(guardian);
+  kill(guardian, SIGKILL);
+  while (e2e::running(guardian)) std::this_thread::sleep_for(1ms);
+  return -1;
+}
+
+void reportGuardianWakeUps(const ReactionDriver& driver, long before) {
+  if (before < 0) return;
+  std::printf("  the guardian's wake-ups meanwhile            %8ld\n",
+              e2e::voluntaryWakeUps(guardianOf(driver)) - before);
+}
+
+const char* guardianNote(bool withGuardian) { return withGuardian ? "" : ", without the guardian"; }
+
 void measureAccuracy(const std::string& binary, int runs, const std::string& levels,
-                     const std::string& log) {
+                     const std::string& log, bool withGuardian) {
   std::printf(
       "Accuracy of reported reactions (%d runs a level, key 150 to 900 ms after the "
-      "stimulus arrived)%s%s:\n",
-      runs, log.empty() ? "" : ", with --log ", log.c_str());
+      "stimulus arrived)%s%s%s:\n",
+      runs, log.empty() ? "" : ", with --log ", log.c_str(), guardianNote(withGuardian));
   const std::vector<std::string> arguments =
       log.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--log", log};
   ReactionDriver driver(binary, true, arguments);
@@ -46,6 +78,7 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
     std::printf("  the program did not reach its menu\n");
     return;
   }
+  const long guardianWakeUps = settleGuardian(driver, withGuardian);
   std::mt19937 generator(20261222);
   std::uniform_real_distribution<double> delays(150.0, 900.0);
   for (int level = 1; level <= 3; ++level) {
@@ -97,6 +130,7 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
       printSummary("|log's precise - harness|", summarize(logError), "ms");
     }
   }
+  reportGuardianWakeUps(driver, guardianWakeUps);
 }
 
 void measureScreenWrites(const std::string& binary) {
@@ -133,11 +167,14 @@ std::vector<double> catEchoTimes(int count) {
   return times;
 }
 
-void measureLatency(const std::string& binary) {
-  std::printf("Added latency (round trips through the pseudo-terminal, 300 each):\n");
+void measureLatency(const std::string& binary, bool withGuardian) {
+  std::printf("Added latency (round trips through the pseudo-terminal, 300 each)%s:\n",
+              guardianNote(withGuardian));
   ReactionDriver driver(binary);
   if (!driver.reachMenu()) return;
+  const long guardianWakeUps = settleGuardian(driver, withGuardian);
   const Summary program = summarize(echoTimes(driver, 300));
+  reportGuardianWakeUps(driver, guardianWakeUps);
   const Summary floor = summarize(catEchoTimes(300));
   printSummary("key -> line editor echo", program, "us");
   printSummary("key -> raw-mode cat echo (the floor)", floor, "us");
@@ -201,18 +238,24 @@ int main(int argc, char** argv) {
   int runs = 50;
   std::string levels = "123";
   std::string log;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
-    if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
-    if (std::strcmp(argv[i], "--log") == 0) log = argv[i + 1];
+  bool withGuardian = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--without-guardian") == 0) {
+      withGuardian = false;
+    } else if (i + 1 < argc) {
+      const char* option = argv[i++];
+      if (std::strcmp(option, "--runs") == 0) runs = std::atoi(argv[i]);
+      if (std::strcmp(option, "--binary") == 0) binary = argv[i];
+      if (std::strcmp(option, "--levels") == 0) levels = argv[i];
+      if (std::strcmp(option, "--log") == 0) log = argv[i];
+    }
   }
-  // The costs at rest, the echo and the screen's writes do not depend on the log: measured
-  // once, without it.
-  if (log.empty()) {
+  // The costs at rest and the screen's writes depend on neither the log nor the guardian, and
+  // the echo not on the log: measured once, without the log.
+  if (log.empty() && withGuardian) {
     rt::bench::measureCostAtRest(binary);
-    rt::bench::measureLatency(binary);
     rt::bench::measureScreenWrites(binary);
   }
-  rt::bench::measureAccuracy(binary, runs, levels, log);
+  if (log.empty()) rt::bench::measureLatency(binary, withGuardian);
+  rt::bench::measureAccuracy(binary, runs, levels, log, withGuardian);
 }

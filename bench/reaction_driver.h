@@ -46,6 +46,7 @@ class ReactionDriver {
   WriteCount helpScreenWrites();
 
   PtyProcess& process() { return process_; }
+  pid_t pid() const { return process_.pid(); }
 
  private:
   bool skipPauseUntil(std::string_view needle, std::size_t from);

@@ -27,8 +27,8 @@ case "$set_name" in
   package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
   all)
     packages=("${build_packages[@]}" "${package_packages[@]}" libgtest-dev libgmock-dev
-              libbenchmark-dev libvterm-dev ncurses-bin ncurses-term clang clang-format mandoc
-              lintian g++-mingw-w64-x86-64-posix googletest wine wine64)
+              libbenchmark-dev libvterm-dev strace ncurses-bin ncurses-term clang clang-format
+              mandoc lintian g++-mingw-w64-x86-64-posix googletest wine wine64)
     major=$(clang_major)
     if [ -n "$major" ]; then packages+=("libclang-rt-$major-dev"); fi
     ;;

@@ -249,8 +249,6 @@ TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsole
 
 TEST(LinuxConsoleEndToEnd, AfterKill9TheGuardianPutsTheKeyboardModeAndTheSettingsBack) {
   SKIP_WITHOUT_CONSOLE(29);
-  GTEST_SKIP() << "the guardian process that restores the terminal after kill -9 is not in this "
-                  "build yet";
   VirtualConsole console(29);
   startAtMenu(console);
   ::kill(console.programPid(), SIGKILL);

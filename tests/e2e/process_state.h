@@ -1,10 +1,14 @@
-// What /proc says of a process: the system call it sleeps in, whether it still runs, its memory.
+// What /proc says of a process: the system call it sleeps in, whether it still runs, its memory,
+// its wake-ups, the processes of a session.
 #pragma once
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace rt::e2e {
 
@@ -23,6 +27,47 @@ inline bool running(pid_t pid) {
   const std::size_t afterName = line.rfind(')');
   return afterName != std::string::npos && line.size() > afterName + 2 &&
          line[afterName + 2] != 'Z' && line[afterName + 2] != 'X';
+}
+
+// The fields of /proc/PID/stat after the name: [0] the state, [1] the parent, [2] the process
+// group, [3] the session. Empty when the process is gone.
+inline std::vector<std::string> statFields(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(file, line)) return {};
+  const std::size_t afterName = line.rfind(')');
+  if (afterName == std::string::npos) return {};
+  std::istringstream rest(line.substr(afterName + 1));
+  std::vector<std::string> fields;
+  for (std::string field; rest >> field;) fields.push_back(field);
+  return fields;
+}
+
+// The processes, zombies left out, whose `field` of statFields is `value`: the children of a
+// process (1), the members of a session (3).
+inline std::vector<pid_t> processesWith(std::size_t field, pid_t value) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    const std::vector<std::string> fields = statFields(pid);
+    if (fields.size() > field && fields[field] == std::to_string(value) && running(pid)) {
+      found.push_back(pid);
+    }
+  }
+  return found;
+}
+
+// How often the process has gone to sleep of its own accord (voluntary_ctxt_switches): every
+// wake-up from a wait adds one. -1 when it cannot be read.
+inline long voluntaryWakeUps(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return -1;
 }
 
 // The peak resident set size in KiB (VmHWM in /proc/PID/status); -1 when it cannot be read.

@@ -267,6 +267,10 @@ std::optional<int> PtyTerminal::waitExit(std::chrono::milliseconds timeout) {
   return std::nullopt;
 }
 
+bool PtyTerminal::waitClosed(std::chrono::milliseconds timeout) {
+  return waitFor([this] { return exited_ && outputEnded_; }, timeout);
+}
+
 void PtyTerminal::pumpOnce(std::chrono::milliseconds timeout) {
   flushInput();
   pollfd watch{};
@@ -336,7 +340,6 @@ void PtyTerminal::reapIfExited() {
   if (waitpid(pid_, &status, WNOHANG) != pid_) return;
   exited_ = true;
   waitStatus_ = status;
-  if (tcgetattr(slave_, &finalTermios_) != 0) throwErrno("tcgetattr");
   // Dropping the last slave fd makes the kernel hand over output still in flight and then report
   // EIO, so bytes the program wrote just before exiting are not missed.
   close(slave_);
@@ -510,6 +513,15 @@ void PtyTerminal::fillOutputRoom() {
   close(fd);
 }
 
+void PtyTerminal::stopOutput(bool stopped) {
+  // Through a description of its own, which also works once the program has closed its own.
+  const int fd = open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throwErrno("open pty slave");
+  const int result = tcflow(fd, stopped ? TCOOFF : TCOON);
+  close(fd);
+  if (result != 0) throwErrno("tcflow");
+}
+
 void PtyTerminal::resize(int rows, int columns) {
   if (rows < 1 || columns < 1) throw std::invalid_argument("terminal size must be positive");
   // The emulator changes first so whatever the program redraws on SIGWINCH lands on the new grid.
@@ -527,9 +539,9 @@ pid_t PtyTerminal::foregroundProcessGroup() const {
 }
 
 termios PtyTerminal::slaveTermios() const {
-  if (exited_) return finalTermios_;
   termios settings{};
-  if (tcgetattr(slave_, &settings) != 0) throwErrno("tcgetattr");
+  // The master reads the settings of its slave, also once no slave is open.
+  if (tcgetattr(exited_ ? master_ : slave_, &settings) != 0) throwErrno("tcgetattr");
   return settings;
 }
 

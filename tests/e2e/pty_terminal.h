@@ -81,6 +81,9 @@ class PtyTerminal {
   void pumpFor(std::chrono::milliseconds duration);
   // Exit status if the program exited normally in time; nullopt on timeout or death by signal.
   std::optional<int> waitExit(std::chrono::milliseconds timeout);
+  // Once the program has exited: waits until no process holds the terminal open any more, every
+  // byte written to it read. Whether that came in time.
+  bool waitClosed(std::chrono::milliseconds timeout);
 
   // Screen contents; row and column are 1-based and out-of-range positions throw.
   TerminalCell cell(int row, int column) const;
@@ -123,6 +126,10 @@ class PtyTerminal {
   // that not even a short write of the program's finds any. For a frozen terminal.
   void fillOutputRoom();
 
+  // Stops the program's output as flow control does (an XOFF from a serial terminal, tcflow):
+  // its writes find no room however much the terminal reads or drops. Restarting lets them go on.
+  void stopOutput(bool stopped);
+
   // Changes the window size; the kernel delivers SIGWINCH to the program if the size differs.
   void resize(int rows, int columns);
   pid_t pid() const { return pid_; }
@@ -130,7 +137,8 @@ class PtyTerminal {
   // program's own unless a job-control shell started it in a group of its own.
   pid_t foregroundProcessGroup() const;
 
-  // Settings of the pty right before the program started, and now (frozen at exit).
+  // Settings of the pty right before the program started, and now (read through the master once
+  // the program has exited, for whatever put them back after it).
   const termios& initialTermios() const { return initialTermios_; }
   termios slaveTermios() const;
 
@@ -168,7 +176,6 @@ class PtyTerminal {
   bool frozen_ = false;
   int waitStatus_ = 0;
   termios initialTermios_{};
-  termios finalTermios_{};
   std::unique_ptr<VTerm, VTermDeleter> vt_;
   VTermScreen* screen_ = nullptr;
   std::string output_;

@@ -10,6 +10,7 @@
 #endif
 
 #include "terminal_restore.h"
+#include "terminal_signals.h"
 
 namespace rt {
 

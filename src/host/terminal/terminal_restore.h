@@ -1,11 +1,12 @@
 // Putting the terminal back as it was, on every way out: a stack of undo steps pushed as each
-// mode is switched on, unwound at exit, from the signal handlers and before a fatal error's
-// message, and the signal notices the host picks up between two pictures. Everything the
-// handlers touch is async-signal-safe, and no write in here waits for the terminal for long.
+// mode is switched on, unwound at exit, from the signal handlers, before a fatal error's message
+// and, after a death no handler sees, by the guardian. Everything the handlers touch is
+// async-signal-safe, and no write in here waits for the terminal for long.
 #pragma once
 
-#include <csignal>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <sys/types.h>
@@ -13,14 +14,22 @@
 
 namespace rt {
 
+// Moves what the restore needs into memory that processes forked from now on share with this
+// one, so that the guardian sees every mode as it is switched on without a word from the
+// program. Called once, before any mode is switched on; what is remembered so far goes along.
+// False, the state staying the program's own, when no such memory can be had.
+bool shareRestoreState();
+
 // Remembers what to put back: the settings of the terminal read at `inputFd`, and where the undo
 // bytes go. Called once, before anything is changed.
 void rememberTerminal(int inputFd, int outputFd, const termios& settings);
 // The Linux console's keyboard mode found at start, put back (KDSKBMODE on the terminal)
 // by every restore, the guardian's included, before the settings.
 void rememberKeyboardMode(int mode);
-// Bytes that undo a mode just switched on; they are sent before the steps pushed earlier. Push
-// while SignalsHeld, together with sending what switches the mode on.
+// Bytes that undo a mode about to be switched on; they are sent before the steps pushed earlier.
+// Push while SignalsHeld, then send what switches the mode on: a process killed in between
+// leaves an undo step too many, which puts back a mode that was never changed, and never one
+// too few.
 void pushTerminalUndo(std::string_view bytes);
 
 // Sends the bytes that switch a mode on, while SignalsHeld: what the terminal does not take at
@@ -32,55 +41,28 @@ bool sendSwitch(std::string_view bytes);
 bool terminalOwed();
 // Sends what is owed as far as the terminal takes it now; true when nothing is owed any more.
 bool payOwedBytes();
+// Returns when `fd` takes bytes again, when a signal comes, or at `deadline` on the monotonic
+// clock (in microseconds) if there is one. Safe from a signal handler.
+void waitForRoom(int fd, std::optional<std::int64_t> deadline = std::nullopt);
 // One write to the terminal that never waits: as write(2), EAGAIN when the terminal takes nothing
 // now. The file is non-blocking only for the length of the call, with the signals held, so that
 // neither the shell nor a handler ever finds it so.
 ssize_t writeAtOnce(int fd, const char* data, std::size_t length);
 
 // Sends the undo bytes and puts the settings back, once: until the terminal is reclaimed, a
-// second call does nothing, except that a signal that cuts into a restore finishes it. A
-// terminal that takes no bytes is waited for a fraction of a second, then the output it has not
-// read is dropped to make room for the undo bytes, and then they are given up. Safe from a
-// signal handler.
+// second call does nothing, except that a signal that cuts into a restore finishes it (and so
+// does the guardian, for a process killed in the middle of one). A terminal that takes no bytes
+// is waited for a fraction of a second, then the output it has not read is dropped to make room
+// for the undo bytes, and then, should even that free no room (output stopped by flow control),
+// they are given up. Safe from a signal handler.
 void restoreTerminal();
+// The terminal has gone away (hung up, closed): nobody is left to see a message, so the program
+// restores what it still can and ends quietly, with status 1.
+[[noreturn]] void endForTerminalGone();
 // True once a restore has begun, until reclaimTerminal.
 bool terminalGivenBack();
 // The host takes the terminal over again after a stop; it pushes the undo steps anew as it
-// switches each mode back on.
+// switches each mode back on. The keyboard mode stays remembered.
 void reclaimTerminal();
-
-// SIGINT (the break), SIGWINCH and SIGCONT are noted and write a byte to `wakeFd`, so that a
-// wait for input returns. Every signal whose default action ends the process restores the
-// terminal and then takes its course, on a stack of its own so that a stack overflow is
-// restored too; so does an uncaught exception, before its message. SIGTSTP restores the
-// terminal and stops; once running again it is noted as a resume.
-void installTerminalSignalHandlers(int wakeFd);
-
-struct SignalNotices {
-  bool breakRequested = false;
-  bool resized = false;
-  bool resumed = false;
-};
-// The notices since the last call.
-SignalNotices takeSignalNotices();
-// How many times the program has run again after a stop or a SIGCONT: a change across a wait
-// tells that the terminal may have been someone else's meanwhile. Leaves the notices alone.
-unsigned resumeCount();
-
-// Holds back every signal but the crash signals while a mode is switched together with its undo
-// step, so that no handler sees one without the other. Nothing waits for the terminal meanwhile:
-// the host's writes go through sendSwitch while this is active.
-class SignalsHeld {
- public:
-  SignalsHeld();
-  ~SignalsHeld();
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-  static bool active();
-
- private:
-  sigset_t previous_;
-};
 
 }  // namespace rt

@@ -5,19 +5,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
-#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "cp437.h"
 #include "escape_sequences.h"
 #include "monotonic_clock.h"
+#include "restore_guardian.h"
 #include "terminal_restore.h"
+#include "terminal_signals.h"
 
 namespace rt {
 
@@ -27,40 +26,13 @@ namespace {
 // more.
 constexpr std::size_t maxPendingEvents = 4096;
 
-// A terminal that has not answered the start-up queries by then is taken as a legacy one; the
-// same wait bounds the answer to the screen-entry probe.
-constexpr MonoMicros queryAnswerTime = 200'000;
 // Start-up queries asked again after a stop cut into them, at most this many times in all.
 constexpr int maxQueryRounds = 3;
-
-// Where the probe character is written, out of sight, before the first picture. Not row 1: a
-// position report there reads like a modified F3 key.
-constexpr int probeRow = 2;
-constexpr int probeColumn = 1;
-// U+00E9: a terminal that decodes UTF-8 moves one column. Its bytes (C3 A9) all lie at 0xA0 or
-// above, so a terminal that does not is given two printable characters, no control.
-constexpr char32_t probeCharacter = U'\u00E9';
-
-timespec timespecOf(MonoMicros micros) {
-  return timespec{static_cast<time_t>(micros / 1'000'000),
-                  static_cast<long>(micros % 1'000'000) * 1000};
-}
 
 TerminalSize terminalSize(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
   return TerminalSize{size.ws_row, size.ws_col};
-}
-
-// The probe character, black on black with the cursor hidden, and the request for the cursor
-// position after it.
-std::string utf8Probe() {
-  std::string probe(esc::hideCursor);
-  probe += esc::consoleColor(0);
-  probe += esc::cursorPosition(probeRow, probeColumn);
-  appendUtf8(probe, probeCharacter);
-  probe += esc::cursorPositionQuery;
-  return probe;
 }
 
 void drain(int fd) {
@@ -83,14 +55,17 @@ TtyHost::TtyHost() {
   }
   tcgetattr(inputFd_, &original_);
   rememberTerminal(inputFd_, outputFd_, original_);
+  // Before any handler is installed, so that the guardian starts with none of them.
+  startRestoreGuardian(inputFd_, outputFd_);
   installTerminalSignalHandlers(wakeWrite_);
   enterRawMode();
   size_ = terminalSize(outputFd_);
   askTheTerminal();
   // After the start-up queries, whose answers come in as bytes.
   linuxConsole_ = LinuxConsole::take(inputFd_);
+  if (linuxConsole_) conversation_.readRepliesFrom(&linuxConsole_->keyboard());
   // On the main screen at once, so that Shift, Ctrl and Alt alone end the first pause too.
-  if (kittyProtocol_) pushKeyboardFlags();
+  if (conversation_.kittyProtocol()) pushKeyboardFlags();
 }
 
 TtyHost::~TtyHost() { restoreTerminal(); }
@@ -115,92 +90,45 @@ void TtyHost::enterRawMode() {
 void TtyHost::askTheTerminal() {
   for (int round = 0; round < maxQueryRounds; ++round) {
     const unsigned resumes = resumeCount();
-    askTheTerminalOnce();
+    conversation_.ask();
     if (resumeCount() == resumes) return;
-    kittyProtocol_ = false;  // nothing pushed yet; the next round finds out again
+    conversation_.forgetKittyProtocol();  // nothing pushed yet; the next round finds out again
     takeTerminalBack();
-  }
-}
-
-void TtyHost::askTheTerminalOnce() {
-  std::string queries(esc::saveCursor);
-  queries += esc::cursorStyleQuery;
-  queries += esc::kittyFlagsQuery;
-  queries += esc::deviceAttributesQuery;
-  decoder_.awaitCursorStyle(true);
-  send(queries);
-  awaitReply([this] { return decoder_.deviceAttributesReplied(); });
-  decoder_.awaitCursorStyle(false);
-  kittyProtocol_ = decoder_.kittyFlagsReplied();
-  decoder_.setKittyProtocol(kittyProtocol_);
-  cursorStyle_ = decoder_.cursorStyleReplied();
-  if (!cursorStyle_) {
-    // A terminal that knows no device control strings has printed the query's text where the
-    // cursor stood: back there, and erased.
-    std::string erase(esc::restoreCursor);
-    erase += esc::eraseCharacters(static_cast<int>(esc::cursorStyleQueryText.size()));
-    send(erase);
-  }
-}
-
-// Waits for the answer to a query, at most queryAnswerTime. Keys typed meanwhile are decoded and
-// kept for the next takeInput.
-void TtyHost::awaitReply(const std::function<bool()>& replied) {
-  const MonoMicros deadline = monotonicNow() + queryAnswerTime;
-  while (!replied()) {
-    const MonoMicros left = deadline - monotonicNow();
-    if (left <= 0) break;
-    pollfd input{inputFd_, POLLIN, 0};
-    const timespec timeout = timespecOf(left);
-    if (::ppoll(&input, 1, &timeout, nullptr) > 0) readAvailable();
   }
 }
 
 void TtyHost::pushKeyboardFlags() {
   SignalsHeld held;
-  send(esc::pushKittyFlags);
   pushTerminalUndo(esc::popKittyFlags);
+  (void)out_.send(esc::pushKittyFlags);
 }
 
 // What the alternate screen is left with: attributes reset, the cursor style the terminal
 // reported at start (else its default), the cursor shown.
 std::string TtyHost::cursorAndAttributesReset() const {
   std::string reset = esc::graphicRendition({esc::resetRendition});
-  reset += esc::cursorStyle(cursorStyle_.value_or(esc::defaultCursorStyle));
+  reset += esc::cursorStyle(conversation_.cursorStyle().value_or(esc::defaultCursorStyle));
   reset += esc::showCursor;
   return reset;
-}
-
-// A terminal that moved more than one column for the probe does not decode UTF-8. The answer is
-// awaited only from a terminal that answered the start-up queries. The first picture clears the
-// screen, the probe cell with it.
-void TtyHost::settleUtf8Probe() {
-  utf8Probed_ = true;
-  if (!decoder_.deviceAttributesReplied()) return;
-  awaitReply([this] { return cursorPositionReplied().has_value(); });
-  const std::optional<CursorPosition> position = cursorPositionReplied();
-  if (position && position->column - probeColumn > 1) painter_.paintAsciiOnly();
 }
 
 void TtyHost::enterScreen() {
   // Entered at the first drawing, so the old contents stay visible until then. The kitty
   // flags go on the alternate screen's own stack.
-  const bool probe = !utf8Probed_;
+  const bool probe = !conversation_.probed();
+  const bool kitty = conversation_.kittyProtocol();
   {
     SignalsHeld held;
     std::string bytes(esc::enterAlternateScreen);
-    if (kittyProtocol_) bytes += esc::pushKittyFlags;
-    if (probe) {
-      bytes += utf8Probe();
-      awaitCursorPosition();
-    }
-    send(bytes);
+    if (kitty) bytes += esc::pushKittyFlags;
+    if (probe) bytes += conversation_.startUtf8Probe();
     pushTerminalUndo(cursorAndAttributesReset());
     pushTerminalUndo(esc::leaveAlternateScreen);
-    if (kittyProtocol_) pushTerminalUndo(esc::popKittyFlags);
+    if (kitty) pushTerminalUndo(esc::popKittyFlags);
+    (void)out_.send(bytes);
     screenEntered_ = true;
   }
-  if (probe) settleUtf8Probe();
+  if (probe && conversation_.settleUtf8Probe()) painter_.paintAsciiOnly();
   painter_.forget();
   requestShown_ = false;
 }
@@ -224,7 +152,7 @@ void TtyHost::paint(const CellGrid& cells, const CursorState& cursor, Wait wait)
       requestShown_ = true;
       painter_.keep(cells, cursor);
     }
-    if (send(output_, wait)) return;
+    if (out_.send(output_, wait) == TerminalOutput::Outcome::Sent) return;
     // A stop gave the terminal back part way; running again, it needs the whole picture.
     takeTerminalBack();
     painter_.forget();
@@ -244,7 +172,7 @@ bool TtyHost::handleNotices() {
   requestShown_ = false;
   // The whole picture goes out again, starting with an escape sequence; whatever of the old one
   // the terminal has not taken is of no use any more.
-  unsent_.clear();
+  out_.dropKept();
   return screenEntered_;
 }
 
@@ -253,18 +181,21 @@ void TtyHost::takeTerminalBack() {
   const bool givenBack = terminalGivenBack();
   reclaimTerminal();
   // What a stop cut short belonged to the screen that was left.
-  if (givenBack) unsent_.clear();
+  if (givenBack) out_.dropKept();
   // Raw mode again even if the terminal was not given back: a stop by SIGSTOP goes unseen, and
   // the shell may have put its own settings in place meanwhile.
   enterRawMode();
-  if (givenBack && linuxConsole_ && !linuxConsole_->takeAgain()) linuxConsole_.reset();
-  if (givenBack && kittyProtocol_) pushKeyboardFlags();
+  if (givenBack && linuxConsole_ && !linuxConsole_->takeAgain()) {
+    linuxConsole_.reset();
+    conversation_.readRepliesFrom(nullptr);
+  }
+  if (givenBack && conversation_.kittyProtocol()) pushKeyboardFlags();
   if (givenBack && screenEntered_) enterScreen();
 }
 
 void TtyHost::ringBell() {
   // A storm of refused keys rings a few times a second, and never waits for the terminal.
-  if (bell_.ring(monotonicNow())) send(esc::bell, Wait::Never);
+  if (bell_.ring(monotonicNow())) (void)out_.send(esc::bell, Wait::Never);
 }
 
 void TtyHost::takeInput(std::vector<KeyEvent>& events) {
@@ -275,8 +206,8 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   // the terminal takes it now, and the rest at the next call.
   if (handleNotices()) {
     paint(painter_.picture(), painter_.pictureCursor(), Wait::Never);
-  } else if (owesOutput()) {
-    send({}, Wait::Never);
+  } else if (out_.owes()) {
+    out_.sendKept();
   }
   readAvailable();
   for (KeyEvent& event : pending_) events.push_back(std::move(event));
@@ -292,10 +223,10 @@ void TtyHost::readAvailable() {
     const int ready = ::poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return;
-    if (!(input.revents & POLLIN)) terminalGone();
+    if (!(input.revents & POLLIN)) endForTerminalGone();
     const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (count < 0 || (count == 0 && (input.revents & POLLHUP))) terminalGone();
+    if (count < 0 || (count == 0 && (input.revents & POLLHUP))) endForTerminalGone();
     if (count == 0) return;
     const std::string_view bytes(buffer, static_cast<std::size_t>(count));
     if (linuxConsole_) {
@@ -306,26 +237,13 @@ void TtyHost::readAvailable() {
   }
 }
 
-void TtyHost::awaitCursorPosition() {
-  if (linuxConsole_) {
-    linuxConsole_->keyboard().awaitCursorPosition();
-  } else {
-    decoder_.awaitCursorPosition();
-  }
-}
-
-std::optional<CursorPosition> TtyHost::cursorPositionReplied() const {
-  return linuxConsole_ ? linuxConsole_->keyboard().cursorPositionReplied()
-                       : decoder_.cursorPositionReplied();
-}
-
 void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
   if (!pending_.empty()) return;
   // Output still owed wakes the wait as soon as the terminal takes bytes again.
   pollfd fds[3] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {outputFd_, POLLOUT, 0}};
   timespec timeout{};
   if (deadline) timeout = timespecOf(std::max<MonoMicros>(0, *deadline - monotonicNow()));
-  ::ppoll(fds, owesOutput() ? 3 : 2, deadline ? &timeout : nullptr, nullptr);
+  ::ppoll(fds, out_.owes() ? 3 : 2, deadline ? &timeout : nullptr, nullptr);
 }
 
 MonoMicros TtyHost::monotonicNow() { return monotonicMicros(); }
@@ -342,71 +260,6 @@ TimeOfDay TtyHost::timeOfDay() {
 void TtyHost::endProcess(int status) {
   restoreTerminal();
   std::exit(status);
-}
-
-// Sends `bytes` after whatever is still owed: all of them with Wait::UntilTaken, waiting for the
-// terminal with no signal held; with Wait::Never what the terminal takes now, the rest kept for
-// later. While SignalsHeld, a mode switch, which never waits. Returns false when a stop gave the
-// terminal back part way: the rest would land on the shell's screen.
-bool TtyHost::send(std::string_view bytes, Wait wait) {
-  if (SignalsHeld::active()) return sendSwitch(bytes);
-  while (!payOwedBytes()) {
-    if (terminalGivenBack()) return false;
-    if (wait == Wait::Never) {
-      unsent_.append(bytes);
-      return true;
-    }
-    waitForRoom();
-  }
-  if (!unsent_.empty()) {
-    unsent_.erase(0, writeOut(unsent_, wait));
-    if (!unsent_.empty()) {
-      if (terminalGivenBack()) return false;
-      unsent_.append(bytes);
-      return true;
-    }
-  }
-  const std::size_t done = writeOut(bytes, wait);
-  if (done == bytes.size()) return true;
-  if (terminalGivenBack()) return false;
-  unsent_.append(bytes.substr(done));
-  return true;
-}
-
-// Writes as much of `bytes` as `wait` allows, in as few writes as the terminal takes; stops when
-// a stop gives the terminal back. Returns how many went out.
-std::size_t TtyHost::writeOut(std::string_view bytes, Wait wait) {
-  std::size_t done = 0;
-  while (done < bytes.size() && !terminalGivenBack()) {
-    const char* data = bytes.data() + done;
-    const std::size_t length = bytes.size() - done;
-    const ssize_t written = wait == Wait::Never ? writeAtOnce(outputFd_, data, length)
-                                                : ::write(outputFd_, data, length);
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EAGAIN) {
-      if (wait == Wait::Never) break;
-      waitForRoom();
-    } else if (written == 0 || errno != EINTR) {
-      terminalGone();
-    }
-  }
-  return done;
-}
-
-// Returns when the terminal takes bytes again, or a signal comes: a termination signal ends the
-// program from its handler, a stop shows as the terminal given back.
-void TtyHost::waitForRoom() {
-  pollfd output{outputFd_, POLLOUT, 0};
-  ::poll(&output, 1, -1);
-}
-
-bool TtyHost::owesOutput() const { return !unsent_.empty() || terminalOwed(); }
-
-void TtyHost::terminalGone() {
-  // Nobody is left to see a message; end quietly.
-  restoreTerminal();
-  std::_Exit(1);
 }
 
 }  // namespace rt

@@ -4,7 +4,6 @@
 // out.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,8 @@
 #include "linux_console.h"
 #include "screen_painter.h"
 #include "size_request_bytes.h"
+#include "terminal_conversation.h"
+#include "terminal_output.h"
 
 namespace rt {
 
@@ -38,38 +39,23 @@ class TtyHost final : public Host {
   [[noreturn]] void endProcess(int status) override;
 
  private:
-  // How a write goes on when the terminal takes no more for now: a picture waits for it (without
-  // holding any signal back); a redraw between two waits for keys sends the rest later.
-  enum class Wait { UntilTaken, Never };
+  using Wait = TerminalOutput::Wait;
 
   void enterRawMode();
   void askTheTerminal();
-  void askTheTerminalOnce();
-  void awaitReply(const std::function<bool()>& replied);
   void pushKeyboardFlags();
   std::string cursorAndAttributesReset() const;
-  void settleUtf8Probe();
   void enterScreen();
   bool handleNotices();
   void takeTerminalBack();
   void paint(const CellGrid& cells, const CursorState& cursor, Wait wait = Wait::UntilTaken);
   void readAvailable();
-  void awaitCursorPosition();
-  std::optional<CursorPosition> cursorPositionReplied() const;
-  bool send(std::string_view bytes, Wait wait = Wait::UntilTaken);
-  std::size_t writeOut(std::string_view bytes, Wait wait);
-  void waitForRoom();
-  bool owesOutput() const;
-  [[noreturn]] void terminalGone();
 
   int inputFd_ = 0;
   int outputFd_ = 1;
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
   termios original_{};
-  bool kittyProtocol_ = false;
-  std::optional<int> cursorStyle_;  // as the terminal reported it at start
-  bool utf8Probed_ = false;
   bool screenEntered_ = false;
   bool requestShown_ = false;
   TerminalSize size_;
@@ -77,9 +63,10 @@ class TtyHost final : public Host {
   // On a Linux virtual console, its own keyboard in place of the decoder of bytes.
   std::unique_ptr<LinuxConsole> linuxConsole_;
   ScreenPainter painter_;
+  TerminalOutput out_{outputFd_};
+  TerminalConversation conversation_{inputFd_, decoder_, out_, [this] { readAvailable(); }};
   std::vector<KeyEvent> pending_;  // decoded, not yet taken
   std::string output_;
-  std::string unsent_;  // picture bytes the terminal did not take when the write could not wait
   BellLimiter bell_;
 };
 
