@@ -193,6 +193,8 @@ TEST(LinuxConsoleEndToEnd, EveryWayOutPutsTheKeyboardModeAndTheSettingsBack) {
       {"farewell", 0, 0},
       {"SIGTERM", SIGTERM, 128 + SIGTERM},
       {"SIGHUP", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+      {"SIGALRM", SIGALRM, 128 + SIGALRM},
       {"a crash", SIGSEGV, 128 + SIGSEGV},
   };
   for (const WayOut& way : ways) {
