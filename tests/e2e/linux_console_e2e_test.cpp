@@ -82,7 +82,7 @@ TEST(LinuxConsoleEndToEnd, LoneShiftPressesEndTheStartUpPausesAndALevelsBlankPau
 TEST(LinuxConsoleEndToEnd, ALoneShiftAtLevel2sSquareIsAnotherButton) {
   SKIP_WITHOUT_CONSOLE(21);
   VirtualConsole console(21);
-  startAtMenu(console);
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   console.send(tap(two) + tap(enter));
   ASSERT_TRUE(console.waitForRow(5, blankRow()));
   // Shift presses end the blank pause; the first one after the square answers it.
@@ -96,7 +96,7 @@ TEST(LinuxConsoleEndToEnd, LettersTypeWithShiftAndCapsLockAndTheConsoleKeepsTheL
   SKIP_WITHOUT_CONSOLE(22);
   VirtualConsole console(22);
   console.setLockFlags(0);
-  startAtMenu(console);
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   console.send(tap(a) + with(leftShift, tap(a)) + tap(capsLock));
   ASSERT_TRUE(console.waitForRow(5, typedRow("aA"))) << screenText(console);
   EXPECT_EQ(console.lockFlags(), unsigned{LED_CAP});
@@ -117,7 +117,7 @@ TEST(LinuxConsoleEndToEnd, TheConsolesOwnKeymapSaysWhatAKeyTypes) {
     swapped.push_back({table, z, KeymapChange::symbolAt(console.device(), table, y)});
   }
   const KeymapChange germanYAndZ(console.device(), swapped);
-  startAtMenu(console);
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   console.send(tap(y) + tap(z) + with(leftShift, tap(y)));
   EXPECT_TRUE(console.waitForRow(5, typedRow("zyZ"))) << console.rowText(5);
 }
@@ -125,7 +125,7 @@ TEST(LinuxConsoleEndToEnd, TheConsolesOwnKeymapSaysWhatAKeyTypes) {
 TEST(LinuxConsoleEndToEnd, F1AndCtrlLeftInTheLineEditor) {
   SKIP_WITHOUT_CONSOLE(24);
   VirtualConsole console(24);
-  startAtMenu(console);
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   constexpr int d = 32, x = 45;
   console.send(tap(a) + tap(b) + tap(space) + tap(c) + tap(d));
   ASSERT_TRUE(console.waitForRow(5, typedRow("ab cd"))) << console.rowText(5);
@@ -151,7 +151,7 @@ TEST(LinuxConsoleEndToEnd, CtrlPauseAndCtrlCAtTheMenuBreakAndEndWithTheConsoleAs
   for (const BreakCase& breakCase : cases) {
     SCOPED_TRACE(breakCase.name);
     VirtualConsole console(25);
-    startAtMenu(console);
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
     console.send(tap(a) + tap(b) + tap(left) + tap(left));
     ASSERT_TRUE(console.waitFor([&] { return console.cursorColumn() == 62; }, 5s));
     console.send(breakCase.keys);
@@ -167,7 +167,7 @@ TEST(LinuxConsoleEndToEnd, CtrlPauseAndCtrlCAtTheMenuBreakAndEndWithTheConsoleAs
 TEST(LinuxConsoleEndToEnd, AltF1SwitchesConsolesAndTheProgramGoesOnWhenShownAgain) {
   SKIP_WITHOUT_CONSOLE(27);
   VirtualConsole console(27);
-  startAtMenu(console);
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   console.send(tap(a));
   ASSERT_TRUE(console.waitForRow(5, typedRow("a")));
   ASSERT_TRUE(console.show(27));
@@ -200,7 +200,7 @@ TEST(LinuxConsoleEndToEnd, EveryWayOutPutsTheKeyboardModeAndTheSettingsBack) {
   for (const WayOut& way : ways) {
     SCOPED_TRACE(way.name);
     VirtualConsole console(28);
-    startAtMenu(console);
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
     if (way.signal == 0) {
       console.send(tap(q) + tap(enter));
       ASSERT_TRUE(console.pressUntil(
@@ -252,7 +252,7 @@ TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsole
 TEST(LinuxConsoleEndToEnd, AfterKill9TheGuardianPutsTheKeyboardModeAndTheSettingsBack) {
   SKIP_WITHOUT_CONSOLE(29);
   VirtualConsole console(29);
-  startAtMenu(console);
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   ::kill(console.programPid(), SIGKILL);
   expectLeftAsFound(console, 128 + SIGKILL);
 }
