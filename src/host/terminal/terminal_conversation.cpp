@@ -74,15 +74,24 @@ std::string TerminalConversation::startUtf8Probe() {
   probe += esc::cursorPosition(probeRow, probeColumn);
   appendUtf8(probe, probeCharacter);
   probe += esc::cursorPositionQuery;
-  decoder_.awaitCursorPosition();
+  if (linuxKeyboard_ != nullptr) {
+    linuxKeyboard_->awaitCursorPosition();
+  } else {
+    decoder_.awaitCursorPosition();
+  }
   return probe;
 }
 
 bool TerminalConversation::settleUtf8Probe() {
   if (!decoder_.deviceAttributesReplied()) return false;
-  awaitReply([this] { return decoder_.cursorPositionReplied().has_value(); });
-  const std::optional<CursorPosition> position = decoder_.cursorPositionReplied();
+  awaitReply([this] { return cursorPositionReplied().has_value(); });
+  const std::optional<CursorPosition> position = cursorPositionReplied();
   return position && position->column - probeColumn > 1;
+}
+
+std::optional<CursorPosition> TerminalConversation::cursorPositionReplied() const {
+  return linuxKeyboard_ != nullptr ? linuxKeyboard_->cursorPositionReplied()
+                                   : decoder_.cursorPositionReplied();
 }
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "key_decoder.h"
+#include "linux_keyboard.h"
 #include "terminal_output.h"
 
 namespace rt {
@@ -37,12 +38,17 @@ class TerminalConversation {
   // its one character, and so does not decode UTF-8. The answer is awaited only from a terminal
   // that answered the start-up queries.
   bool settleUtf8Probe();
+  // On a Linux console whose own keyboard the program has taken, the answer to the probe comes
+  // in among its key codes; none: among the terminal's bytes.
+  void readRepliesFrom(LinuxKeyboard* keyboard) { linuxKeyboard_ = keyboard; }
 
  private:
   void awaitReply(const std::function<bool()>& replied);
+  std::optional<CursorPosition> cursorPositionReplied() const;
 
   int inputFd_;
   KeyDecoder& decoder_;
+  LinuxKeyboard* linuxKeyboard_ = nullptr;
   TerminalOutput& output_;
   std::function<void()> readInput_;
   bool kittyProtocol_ = false;

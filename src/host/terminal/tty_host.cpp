@@ -61,6 +61,9 @@ TtyHost::TtyHost() {
   enterRawMode();
   size_ = terminalSize(outputFd_);
   askTheTerminal();
+  // After the start-up queries, whose answers come in as bytes.
+  linuxConsole_ = LinuxConsole::take(inputFd_);
+  if (linuxConsole_) conversation_.readRepliesFrom(&linuxConsole_->keyboard());
   // On the main screen at once, so that Shift, Ctrl and Alt alone end the first pause too.
   if (conversation_.kittyProtocol()) pushKeyboardFlags();
 }
@@ -183,6 +186,10 @@ void TtyHost::takeTerminalBack() {
   // Raw mode again even if the terminal was not given back: a stop by SIGSTOP goes unseen, and
   // the shell may have put its own settings in place meanwhile.
   enterRawMode();
+  if (givenBack && linuxConsole_ && !linuxConsole_->takeAgain()) {
+    linuxConsole_.reset();
+    conversation_.readRepliesFrom(nullptr);
+  }
   if (givenBack && conversation_.kittyProtocol()) pushKeyboardFlags();
   if (givenBack && screenEntered_) enterScreen();
 }
@@ -222,7 +229,12 @@ void TtyHost::readAvailable() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0 || (count == 0 && (input.revents & POLLHUP))) endForTerminalGone();
     if (count == 0) return;
-    decoder_.decode(std::string_view(buffer, static_cast<std::size_t>(count)), pending_);
+    const std::string_view bytes(buffer, static_cast<std::size_t>(count));
+    if (linuxConsole_) {
+      linuxConsole_->decode(bytes, pending_);
+    } else {
+      decoder_.decode(bytes, pending_);
+    }
   }
 }
 

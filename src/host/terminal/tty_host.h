@@ -4,6 +4,7 @@
 // out.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "bell_limiter.h"
 #include "host.h"
 #include "key_decoder.h"
+#include "linux_console.h"
 #include "screen_painter.h"
 #include "size_request_bytes.h"
 #include "terminal_conversation.h"
@@ -58,6 +60,8 @@ class TtyHost final : public Host {
   bool requestShown_ = false;
   TerminalSize size_;
   KeyDecoder decoder_;
+  // On a Linux virtual console, its own keyboard in place of the decoder of bytes.
+  std::unique_ptr<LinuxConsole> linuxConsole_;
   ScreenPainter painter_;
   TerminalOutput out_{outputFd_};
   TerminalConversation conversation_{inputFd_, decoder_, out_, [this] { readAvailable(); }};
