@@ -215,6 +215,34 @@ onAPage('a new page', (page) => {
   });
 });
 
+onAPage('the farewell', (page) => {
+  test('Q shows the farewell screen, and a key after it ends the program', async () => {
+    const { session } = page;
+    assert.ok(await session.reachMenu());
+    await session.type('q');
+    await session.press('Enter');
+    const rowWithText = (shown, text) => {
+      for (let row = 1; row <= 25; ++row) {
+        if (PageSession.rowOf(shown, row).text.includes(text)) return row;
+      }
+      return 0;
+    };
+    const shown = await session.waitFor(
+        (s) => rowWithText(s, 'has given the world this wonderful gift.') !== 0);
+    assert.ok(shown, 'the farewell text came');
+    const row = rowWithText(shown, 'has given the world this wonderful gift.');
+    assert.equal(PageSession.rowOf(shown, row).text.trimEnd(),
+                 `${' '.repeat(14)}VORNEXSOFT has given the world this wonderful gift.`);
+    assert.equal(PageSession.rowOf(shown, 25).text.trim(), 'https://www.vornexsoft.example/products/');
+    assert.equal(await session.pictureDiffers([{ row, ...PageSession.rowOf(shown, row) }]), null);
+    assert.equal(await session.ended(), false);
+    // The key, then the farewell's two pauses of a second.
+    await session.press('Space');
+    await sleep(2500);
+    assert.ok(await session.ended(), 'the page says the program has ended');
+  });
+});
+
 onAPage('the record in the page', (page) => {
   test('keeps one line a test, each precise time at least the wait before the key', async (t) => {
     const { session } = page;
