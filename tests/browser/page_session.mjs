@@ -1,7 +1,7 @@
 // The page in a real headless browser, as a person would use it: opened from disk with every
 // network request refused, keys sent as trusted key events with their physical codes, and the
 // screen read from the picture the canvas shows.
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
@@ -178,5 +178,4 @@ export class PageSession {
   }
 }
 
-export const readPage = () => readFileSync(pagePath());
 export { sleep };
