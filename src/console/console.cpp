@@ -13,8 +13,9 @@ namespace {
 constexpr std::int64_t microsPerHundredth = 10'000;
 constexpr std::int64_t microsPerDay = 86'400'000'000;
 
-// The time of day in hundredths as clockSeconds gives it: seconds in single precision.
-float secondsOf(long hundredths) {
+// The time of day as clockSeconds gives it: whole hundredths, in seconds in single precision.
+float secondsOf(std::int64_t microsSinceMidnight) {
+  const std::int64_t hundredths = microsSinceMidnight / microsPerHundredth;
   // The double quotient is never close enough to a midpoint between two floats to round twice.
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
@@ -156,19 +157,17 @@ void Console::countTicks(std::int64_t& lastTick) {
 float Console::clockSeconds() {
   showPicture();
   const TimeOfDay time = host_.timeOfDay();
-  const long hundredths =
-      ((time.hours * 60L + time.minutes) * 60L + time.seconds) * 100L + time.hundredths;
+  const std::int64_t hundredths =
+      ((time.hours * 60LL + time.minutes) * 60LL + time.seconds) * 100LL + time.hundredths;
   lastClockReading_ = {hundredths * microsPerHundredth + time.microsPastHundredth,
                        host_.monotonicNow()};
-  return secondsOf(hundredths);
+  return secondsOf(lastClockReading_.microsSinceMidnight);
 }
 
 float Console::clockSecondsCarriedOn() {
   showPicture();
   const MonoMicros elapsed = host_.monotonicNow() - lastClockReading_.at;
-  const std::int64_t sinceMidnight =
-      (lastClockReading_.microsSinceMidnight + elapsed) % microsPerDay;
-  return secondsOf(static_cast<long>(sinceMidnight / microsPerHundredth));
+  return secondsOf((lastClockReading_.microsSinceMidnight + elapsed) % microsPerDay);
 }
 
 void Console::endProgram(int status) {

@@ -80,24 +80,20 @@ std::string levelText(LevelSummary& level) {
   return text + histogramText(histogramOf(level.preciseMicros));
 }
 
-// The shown times are whole milliseconds, the precise ones whole microseconds.
-constexpr double unitsPerMillisecond(int) { return 1; }
-constexpr double unitsPerMillisecond(long long) { return 1000; }
+// The figures of values in whole units: milliseconds for the shown times, microseconds for the
+// precise ones. The sum is taken over the whole units, which a double adds exactly up to 2^53
+// (285 years in microseconds), so the mean does not depend on the order of the values.
 template <typename Whole>
-double millisecondsOf(Whole value) {
-  return static_cast<double>(value) / unitsPerMillisecond(value);
-}
-
-// The sum is taken over the whole units, which a double adds exactly up to 2^53 (285 years in
-// microseconds), so the mean does not depend on the order of the values.
-template <typename Whole>
-Figures figuresOver(std::vector<Whole>& values) {
+Figures figuresOver(std::vector<Whole>& values, double unitsPerMillisecond) {
+  const auto millisecondsOf = [unitsPerMillisecond](Whole value) {
+    return static_cast<double>(value) / unitsPerMillisecond;
+  };
   Figures figures;
   const std::size_t n = values.size();
   figures.count = n;
   double sum = 0;
   for (Whole value : values) sum += static_cast<double>(value);
-  figures.mean = sum / unitsPerMillisecond(Whole{}) / static_cast<double>(n);
+  figures.mean = sum / unitsPerMillisecond / static_cast<double>(n);
   if (n > 1) {
     double squares = 0;
     for (Whole value : values) {
@@ -122,8 +118,8 @@ Figures figuresOver(std::vector<Whole>& values) {
 
 }  // namespace
 
-Figures figuresOfShown(std::vector<int>& milliseconds) { return figuresOver(milliseconds); }
-Figures figuresOfPrecise(std::vector<long long>& micros) { return figuresOver(micros); }
+Figures figuresOfShown(std::vector<int>& milliseconds) { return figuresOver(milliseconds, 1); }
+Figures figuresOfPrecise(std::vector<long long>& micros) { return figuresOver(micros, 1000); }
 
 LogSummary emptySummary() {
   LogSummary levels;

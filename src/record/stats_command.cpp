@@ -1,4 +1,5 @@
-#include "stats_command.h"
+// --stats FILE: the summary of a log, read line by line.
+#include "record_options.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +22,7 @@ void sayCannotRead(const std::string& path, int error) {
 
 }  // namespace
 
-int printStats(const std::string& path) {
+int printLogSummary(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     sayCannotRead(path, errno);

@@ -11,8 +11,10 @@
 
 namespace rt {
 
-// --stats FILE: prints the summary of a log; gives the exit status (1 when the file cannot be
-// read, holds no line of a log, or the summary cannot be written).
+// --stats FILE: prints the summary of a log. The header lines are skipped; every other line that
+// cannot be read is skipped and counted, and the first one's number is named on standard error.
+// Gives the exit status: 1 when the file cannot be read, holds no line of a log, or the summary
+// cannot be written.
 int printLogSummary(const std::string& path);
 
 // Where the log hands what it would say of lost lines, each time the count changes (empty once
