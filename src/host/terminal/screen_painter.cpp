@@ -1,7 +1,6 @@
 #include "screen_painter.h"
 
 #include <cstring>
-#include <functional>
 
 #include "ascii_fallback.h"
 #include "cp437.h"
@@ -71,17 +70,6 @@ void ScreenPainter::paint(const CellGrid& cells, const CursorState& cursor, std:
   picture_ = cells;
   pictureCursor_ = cursor;
   known_ = true;
-}
-
-ScreenPainter::Attempt ScreenPainter::attempt(const TerminalState& from,
-                                              const std::function<void(std::string&)>& step) {
-  const TerminalState kept = terminal_;
-  terminal_ = from;
-  Attempt result;
-  step(result.bytes);
-  result.after = terminal_;
-  terminal_ = kept;
-  return result;
 }
 
 void ScreenPainter::eraseAndPaint(const CellGrid& cells, std::string& out) {

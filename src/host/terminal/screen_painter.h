@@ -4,7 +4,6 @@
 // short gaps written over and no move to where the cursor already stands; in one buffer.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,7 +51,16 @@ class ScreenPainter {
   };
 
   // Runs `step` from `from` without changing what is known; the result may be taken afterwards.
-  Attempt attempt(const TerminalState& from, const std::function<void(std::string&)>& step);
+  template <typename Step>
+  Attempt attempt(const TerminalState& from, Step&& step) {
+    const TerminalState kept = terminal_;
+    terminal_ = from;
+    Attempt result;
+    step(result.bytes);
+    result.after = terminal_;
+    terminal_ = kept;
+    return result;
+  }
 
   bool paintChanges(const CellGrid& from, const CellGrid& to, std::string& out);
   bool paintRow(const Cell* from, const Cell* to, int row, std::string& out);
