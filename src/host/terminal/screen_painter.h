@@ -66,6 +66,7 @@ class ScreenPainter {
   bool paintRow(const Cell* from, const Cell* to, int row, std::string& out);
   void eraseRowFrom(const Cell* from, const Cell* to, int row, int blankFrom, int firstErased,
                     std::string& out);
+  std::size_t wholeRepaintAtLeast(const CellGrid& cells) const;
   void eraseAndPaint(const CellGrid& cells, std::string& out);
   void moveTo(const Cell* to, int row, int column, std::string& out);
   void writeCell(const Cell& cell, int row, int column, std::string& out);
