@@ -1,7 +1,6 @@
 #include "screen_painter.h"
 
 #include <cstring>
-#include <functional>
 
 #include "ascii_fallback.h"
 #include "cp437.h"
@@ -56,8 +55,9 @@ void ScreenPainter::paint(const CellGrid& cells, const CursorState& cursor, std:
   } else {
     const std::size_t start = out.size();
     const TerminalState before = terminal_;
-    if (paintChanges(picture_, cells, out)) {
-      // Cells turned blank: erasing the whole screen and painting what is left may be shorter.
+    // Cells turned blank: erasing the whole screen and painting what is left may be shorter,
+    // and is tried only where it can be.
+    if (paintChanges(picture_, cells, out) && wholeRepaintAtLeast(cells) < out.size() - start) {
       const Attempt whole =
           attempt(before, [&](std::string& bytes) { eraseAndPaint(cells, bytes); });
       if (whole.bytes.size() < out.size() - start) {
@@ -73,15 +73,16 @@ void ScreenPainter::paint(const CellGrid& cells, const CursorState& cursor, std:
   known_ = true;
 }
 
-ScreenPainter::Attempt ScreenPainter::attempt(const TerminalState& from,
-                                              const std::function<void(std::string&)>& step) {
-  const TerminalState kept = terminal_;
-  terminal_ = from;
-  Attempt result;
-  step(result.bytes);
-  result.after = terminal_;
-  terminal_ = kept;
-  return result;
+// No more bytes than eraseAndPaint() takes: the erase, and a byte for every cell that shows
+// more than an erased one.
+std::size_t ScreenPainter::wholeRepaintAtLeast(const CellGrid& cells) const {
+  std::size_t bytes = esc::clearScreen.size();
+  const Cell erased{};
+  const Cell* cell = &cells.at(1, 1);
+  for (int at = 0; at < screenRows * screenColumns; ++at) {
+    if (!looksAlike(erased, cell[at])) ++bytes;
+  }
+  return bytes;
 }
 
 void ScreenPainter::eraseAndPaint(const CellGrid& cells, std::string& out) {

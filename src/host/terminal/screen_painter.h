@@ -4,7 +4,6 @@
 // short gaps written over and no move to where the cursor already stands; in one buffer.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,12 +51,22 @@ class ScreenPainter {
   };
 
   // Runs `step` from `from` without changing what is known; the result may be taken afterwards.
-  Attempt attempt(const TerminalState& from, const std::function<void(std::string&)>& step);
+  template <typename Step>
+  Attempt attempt(const TerminalState& from, Step&& step) {
+    const TerminalState kept = terminal_;
+    terminal_ = from;
+    Attempt result;
+    step(result.bytes);
+    result.after = terminal_;
+    terminal_ = kept;
+    return result;
+  }
 
   bool paintChanges(const CellGrid& from, const CellGrid& to, std::string& out);
   bool paintRow(const Cell* from, const Cell* to, int row, std::string& out);
   void eraseRowFrom(const Cell* from, const Cell* to, int row, int blankFrom, int firstErased,
                     std::string& out);
+  std::size_t wholeRepaintAtLeast(const CellGrid& cells) const;
   void eraseAndPaint(const CellGrid& cells, std::string& out);
   void moveTo(const Cell* to, int row, int column, std::string& out);
   void writeCell(const Cell& cell, int row, int column, std::string& out);

@@ -144,13 +144,9 @@ void ConsoleKeyDecoder::keyDown(const ConsoleKeyRecord& record, std::vector<KeyE
   if (!altHeld(record)) altKeypadEntry_ = false;  // an Alt key-up went astray
   if (isKeypadDigit(record) && altHeld(record)) altKeypadEntry_ = true;
   if (record.virtualKey == win32::vkCancel) {
+    // Where the console's event for this press came first, it was the break already.
     for (int i = 0; i < keyDownCount(record); ++i) {
-      if (eventBreaksUnpaired_ > 0) {
-        --eventBreaksUnpaired_;  // the console's event for this press came first
-      } else {
-        ++keyBreaksUnpaired_;
-        events.push_back(breakEvent());
-      }
+      takeBreak(eventBreaksUnpaired_, keyBreaksUnpaired_, events);
     }
     return;
   }
@@ -174,14 +170,20 @@ void ConsoleKeyDecoder::keyUp(const ConsoleKeyRecord& record, std::vector<KeyEve
 }
 
 void ConsoleKeyDecoder::controlBreaks(int count, std::vector<KeyEvent>& events) {
-  for (int i = 0; i < count; ++i) {
-    if (keyBreaksUnpaired_ > 0) {
-      --keyBreaksUnpaired_;  // this press's VK_CANCEL key-down was the break already
-    } else {
-      ++eventBreaksUnpaired_;
-      events.push_back(breakEvent());
-    }
+  // Where this press's VK_CANCEL key-down came first, it was the break already.
+  for (int i = 0; i < count; ++i) takeBreak(keyBreaksUnpaired_, eventBreaksUnpaired_, events);
+}
+
+// A break from one source: the pair of one the other source reported, or a break of its own,
+// which the other may still report.
+void ConsoleKeyDecoder::takeBreak(int& otherUnpaired, int& ownUnpaired,
+                                  std::vector<KeyEvent>& events) {
+  if (otherUnpaired > 0) {
+    --otherUnpaired;
+    return;
   }
+  ++ownUnpaired;
+  events.push_back(breakEvent());
 }
 
 }  // namespace rt

@@ -67,6 +67,7 @@ class ConsoleKeyDecoder {
  private:
   void keyDown(const ConsoleKeyRecord& record, std::vector<KeyEvent>& events);
   void keyUp(const ConsoleKeyRecord& record, std::vector<KeyEvent>& events);
+  static void takeBreak(int& otherUnpaired, int& ownUnpaired, std::vector<KeyEvent>& events);
 
   // Keypad digits went down while Alt was held: the Alt key-up's character is their entry.
   bool altKeypadEntry_ = false;
