@@ -28,7 +28,6 @@ class LinuxConsole {
   // the lock flags are the console's as they are now. False when the mode can no longer be set.
   bool takeAgain();
   LinuxKeyboard& keyboard() { return keyboard_; }
-  const LinuxKeyboard& keyboard() const { return keyboard_; }
 
  private:
   int fd_;

@@ -194,14 +194,16 @@ void LinuxKeyboard::release(int key, std::vector<KeyEvent>& events) {
 }
 
 void LinuxKeyboard::press(int key, bool repeat, std::vector<KeyEvent>& events) {
-  const std::uint16_t symbol = symbolOf(key);
+  // Read once: only a modifier or lock key changes it, and such a key returns before it is used.
+  const unsigned shift = shiftState();
+  const std::uint16_t symbol = symbolOf(key, shift);
   if (pressModifierOrLock(key, symbol, repeat, events)) return;
-  const std::optional<KeyEvent> physical = physicalKey(key, symbol);
+  const Modifiers held = modifiersOf(shift);
+  const std::optional<KeyEvent> physical = physicalKey(key, symbol, held);
   const bool switchesConsole = typeOf(symbol) == typeConsole && !physical;
-  std::string keys =
-      physical || switchesConsole
-          ? std::string{}
-          : symbolKeyString(symbol, modifiersOf(shiftState()), (lockFlags_ & ledNumLock) != 0);
+  std::string keys = physical || switchesConsole
+                         ? std::string{}
+                         : symbolKeyString(symbol, held, (lockFlags_ & ledNumLock) != 0);
   stickyShift_ = 0;
   if (typeOf(symbol) == typeAscii && valueOf(symbol) <= 9) {
     // A character code typed digit by digit with Alt held; too large a one is dropped.
@@ -270,8 +272,8 @@ void LinuxKeyboard::toggleLock(unsigned flag, bool on) {
 
 // The keys whose key string the keyboard table fixes from the key itself and the modifiers
 // held; none for a key whose character the keymap gives.
-std::optional<KeyEvent> LinuxKeyboard::physicalKey(int key, std::uint16_t symbol) const {
-  const Modifiers held = modifiersOf(shiftState());
+std::optional<KeyEvent> LinuxKeyboard::physicalKey(int key, std::uint16_t symbol,
+                                                   Modifiers held) const {
   if (key == keyBreak || (key == keyPause && held.ctrl) ||
       symbol == linuxkbd::symbol(typeSpecial, specialBreak)) {
     return breakEvent();
@@ -326,13 +328,13 @@ std::string LinuxKeyboard::altKey(int key) const {
   return {};
 }
 
-// The key's symbol in the shift state of the moment; Caps Lock shifts the letters, as the
+// The key's symbol in the shift state `shift`; Caps Lock shifts the letters, as the
 // console does.
-std::uint16_t LinuxKeyboard::symbolOf(int key) const {
-  const unsigned shift = shiftState() & (tableCount - 1);
-  std::uint16_t symbol = keymap_.at(static_cast<int>(shift), key).value_or(hole);
+std::uint16_t LinuxKeyboard::symbolOf(int key, unsigned shift) const {
+  const unsigned table = shift & (tableCount - 1);
+  std::uint16_t symbol = keymap_.at(static_cast<int>(table), key).value_or(hole);
   if (typeOf(symbol) == typeLetter && (lockFlags_ & ledCapsLock)) {
-    const int flipped = static_cast<int>(shift ^ (1u << shiftBit));
+    const int flipped = static_cast<int>(table ^ (1u << shiftBit));
     if (const std::optional<std::uint16_t> other = keymap_.at(flipped, key)) symbol = *other;
   }
   return symbol;

@@ -18,6 +18,7 @@
 
 #include "host.h"
 #include "linux_keymap.h"
+#include "pc_keys.h"
 #include "terminal_replies.h"
 
 namespace rt {
@@ -55,9 +56,9 @@ class LinuxKeyboard {
   bool pressModifierOrLock(int key, std::uint16_t symbol, bool repeat,
                            std::vector<KeyEvent>& events);
   void toggleLock(unsigned flag, bool on);
-  std::optional<KeyEvent> physicalKey(int key, std::uint16_t symbol) const;
+  std::optional<KeyEvent> physicalKey(int key, std::uint16_t symbol, Modifiers held) const;
   std::string altKey(int key) const;
-  std::uint16_t symbolOf(int key) const;
+  std::uint16_t symbolOf(int key, unsigned shift) const;
   unsigned shiftState() const;
 
   LinuxKeymap keymap_;

@@ -49,11 +49,11 @@ void closeAllBut(int a, int b, int c) {
     for (; from < fd; ++from) ::close(from);
     from = fd + 1;
   }
-  const long limit = ::sysconf(_SC_OPEN_MAX);
-  const int last = static_cast<int>(std::clamp<long>(limit, from, 1 << 16));
 #if defined(__linux__)
   if (::close_range(static_cast<unsigned>(from), ~0U, 0) == 0) return;
 #endif
+  const long limit = ::sysconf(_SC_OPEN_MAX);
+  const int last = static_cast<int>(std::clamp<long>(limit, from, 1 << 16));
   for (; from < last; ++from) ::close(from);
 }
 

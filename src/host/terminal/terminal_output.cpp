@@ -19,18 +19,13 @@ TerminalOutput::Outcome TerminalOutput::send(std::string_view bytes, Wait wait) 
     }
     waitForRoom(fd_);
   }
-  if (!kept_.empty()) {
-    kept_.erase(0, writeOut(kept_, wait));
-    if (!kept_.empty()) {
-      if (terminalGivenBack()) return Outcome::HandedBack;
-      kept_.append(bytes);
-      return Outcome::Sent;
-    }
+  kept_.erase(0, writeOut(kept_, wait));
+  if (kept_.empty()) {
+    bytes.remove_prefix(writeOut(bytes, wait));
+    if (bytes.empty()) return Outcome::Sent;
   }
-  const std::size_t done = writeOut(bytes, wait);
-  if (done == bytes.size()) return Outcome::Sent;
   if (terminalGivenBack()) return Outcome::HandedBack;
-  kept_.append(bytes.substr(done));
+  kept_.append(bytes);
   return Outcome::Sent;
 }
 

@@ -200,9 +200,6 @@ void TtyHost::ringBell() {
 }
 
 void TtyHost::takeInput(std::vector<KeyEvent>& events) {
-  // The wake-up byte is emptied here, after every wait, and not in present(): a picture, the
-  // stimulus among them, goes out without a system call before it.
-  if (wakeRead_ >= 0) drain(wakeRead_);
   // Taking keys never waits for the terminal: a redraw, or the rest of one, goes out as far as
   // the terminal takes it now, and the rest at the next call.
   if (handleNotices()) {
@@ -244,7 +241,12 @@ void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
   pollfd fds[3] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {outputFd_, POLLOUT, 0}};
   timespec timeout{};
   if (deadline) timeout = timespecOf(std::max<MonoMicros>(0, *deadline - monotonicNow()));
-  ::ppoll(fds, out_.owes() ? 3 : 2, deadline ? &timeout : nullptr, nullptr);
+  const int ready = ::ppoll(fds, out_.owes() ? 3 : 2, deadline ? &timeout : nullptr, nullptr);
+  // The wake-up byte is emptied only after a wait that a signal cut or that saw it, never in
+  // present() or takeInput(): neither a picture, the stimulus among them, nor a key on its way to
+  // the clock reading has a system call spent on it. A byte written outside a wait ends the next
+  // one at once.
+  if (ready < 0 || (fds[1].revents & POLLIN)) drain(wakeRead_);
 }
 
 MonoMicros TtyHost::monotonicNow() { return monotonicMicros(); }
