@@ -15,6 +15,8 @@
 #include <fstream>
 #include <thread>
 
+#include "e2e/utf8_text.h"
+
 namespace rt::e2e {
 
 namespace {
@@ -37,24 +39,6 @@ std::string readCells(const std::filesystem::path& path) {
   if (fd >= 0) ::close(fd);
   cells.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
   return cells;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The console opened for one look or change, closed again at the end of the statement.
