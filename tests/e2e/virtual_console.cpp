@@ -29,7 +29,7 @@ constexpr int attributeCellsMinor = 128;
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
 
-std::string readAll(const std::filesystem::path& path) { return test::fileContents(path); }
+using test::fileContents;
 
 // The cell memory in one read: the Unicode cells take only reads of whole cells.
 std::string readCells(const std::filesystem::path& path) {
@@ -269,8 +269,8 @@ bool VirtualConsole::show(int console) {
 }
 
 pid_t VirtualConsole::programPid() const {
-  const std::string children =
-      readAll("/proc/" + std::to_string(shell_) + "/task/" + std::to_string(shell_) + "/children");
+  const std::string children = fileContents("/proc/" + std::to_string(shell_) + "/task/" +
+                                            std::to_string(shell_) + "/children");
   return children.empty() ? 0 : static_cast<pid_t>(std::stol(children));
 }
 
@@ -280,14 +280,14 @@ std::optional<int> VirtualConsole::waitExit(std::chrono::milliseconds timeout) {
       waitFor([&] { return ::waitpid(shell_, &status, WNOHANG) == shell_; }, timeout);
   if (!ended) return std::nullopt;
   shell_ = 0;
-  const std::string rc = readAll(folder_.path() / "rc");
+  const std::string rc = fileContents(folder_.path() / "rc");
   if (rc.empty()) return std::nullopt;
   return std::stoi(rc);
 }
 
 bool VirtualConsole::settingsKept() const {
-  const std::string before = readAll(folder_.path() / "before");
-  return !before.empty() && before == readAll(folder_.path() / "after");
+  const std::string before = fileContents(folder_.path() / "before");
+  return !before.empty() && before == fileContents(folder_.path() / "after");
 }
 
 KeymapChange::KeymapChange(const std::string& device, const std::vector<Entry>& entries)
