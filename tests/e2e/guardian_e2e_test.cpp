@@ -26,12 +26,6 @@
 namespace rt::e2e {
 namespace {
 
-// The guardian is the program's one child; 0 when there is none.
-pid_t guardianOf(pid_t program) {
-  const std::vector<pid_t> children = processesWith(1, program);
-  return children.size() == 1 ? children[0] : 0;
-}
-
 std::string processName(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
   std::string name;

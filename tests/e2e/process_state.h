@@ -1,5 +1,5 @@
 // What /proc says of a process: the system call it sleeps in, whether it runs or is stopped, its
-// first child, its memory, its wake-ups, the processes of a session.
+// first child, the program's guardian, its memory, its wake-ups, the processes of a session.
 #pragma once
 
 #include <sys/types.h>
@@ -70,6 +70,12 @@ inline std::vector<pid_t> processesWith(std::size_t field, pid_t value) {
     }
   }
   return found;
+}
+
+// The program's guardian, its one child; 0 when there is none.
+inline pid_t guardianOf(pid_t program) {
+  const std::vector<pid_t> children = processesWith(1, program);
+  return children.size() == 1 ? children[0] : 0;
 }
 
 // The number after `key` in /proc/PID/status; -1 when it cannot be read.
