@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "e2e/utf8_text.h"
+#include "support/screen_text.h"
 
 namespace rt::e2e {
 
@@ -195,7 +196,6 @@ std::string VirtualConsole::rowText(int row) const {
 }
 
 std::string VirtualConsole::rowColors(int row) const {
-  static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuv";
   const std::string cells = readCells(folder_.path() / "attributes");
   std::string colors;
   for (int column = 0; column < screenColumns; ++column) {
@@ -204,7 +204,7 @@ std::string VirtualConsole::rowColors(int row) const {
     const auto attribute = static_cast<unsigned char>(cells[at + 1]);
     // The VGA attribute: the colour in the low nibble, 0x80 blink.
     const int color = (attribute & 0x0F) + ((attribute & 0x80) != 0 ? 16 : 0);
-    colors += cells[at] == ' ' ? '.' : digits[color];
+    colors += cells[at] == ' ' ? '.' : test::colorCode(color);
   }
   return colors;
 }
