@@ -20,12 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program's guardian, its one child; 0 when there is none.
-pid_t guardianOf(const ReactionDriver& driver) {
-  const std::vector<pid_t> children = e2e::processesWith(1, driver.pid());
-  return children.size() == 1 ? children[0] : 0;
-}
-
 // What one program gave over its share of the runs.
 struct Figures {
   std::vector<double> echoUs, roundTripUs, writes, bytes, unexplainedMs;
@@ -56,8 +50,8 @@ void compareWithoutGuardian(const std::string& binary, int runs, const std::stri
     std::printf("  a program did not reach its menu\n");
     return;
   }
-  const pid_t guardian = guardianOf(with);
-  const pid_t killed = guardianOf(without);
+  const pid_t guardian = e2e::guardianOf(with.pid());
+  const pid_t killed = e2e::guardianOf(without.pid());
   if (guardian == 0 || killed == 0) {
     std::printf("  a program has no guardian\n");
     return;

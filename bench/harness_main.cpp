@@ -102,12 +102,13 @@ void measureLatency(const std::string& binary, const std::string& echoReference)
   std::vector<double> program, floor, differences;
   for (int i = 0; i < trials; ++i) {
     if (i % 50 == 49) driver.clearInput();
-    const bool programFirst = i % 2 == 0;
-    if (programFirst) program.push_back(driver.echoRoundTripUs('x'));
-    std::this_thread::sleep_for(1ms);
-    floor.push_back(referenceEcho());
-    std::this_thread::sleep_for(1ms);
-    if (!programFirst) program.push_back(driver.echoRoundTripUs('x'));
+    inTurn(
+        i, [&] { program.push_back(driver.echoRoundTripUs('x')); },
+        [&] {
+          std::this_thread::sleep_for(1ms);
+          floor.push_back(referenceEcho());
+          std::this_thread::sleep_for(1ms);
+        });
     differences.push_back(program.back() - floor.back());
     std::this_thread::sleep_for(1ms);
   }
@@ -156,9 +157,7 @@ void measureStartUp(const std::string& binary, const std::string& helloReference
     hello.push_back(millisecondsSince(started, process.arrivalOf(0)));
   };
   for (int trial = 0; trial < trials; ++trial) {
-    if (trial % 2 == 0) startProgram();
-    startHello();
-    if (trial % 2 == 1) startProgram();
+    inTurn(trial, startProgram, startHello);
   }
   const Summary program = summarize(firstBytes);
   const Summary reference = summarize(hello);

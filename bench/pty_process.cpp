@@ -106,25 +106,18 @@ void PtyProcess::drainUntil(Clock::time_point deadline) {
   while (Clock::now() < deadline) readOnce(deadline);
 }
 
-Clock::time_point PtyProcess::arrivalOf(std::size_t offset) const {
+const PtyProcess::Chunk& PtyProcess::chunkAt(std::size_t offset) const {
+  static const Chunk none{0, 0, Clock::time_point{}, timespec{}};
   for (const Chunk& chunk : chunks_) {
-    if (offset < chunk.start + chunk.size) return chunk.at;
+    if (offset < chunk.start + chunk.size) return chunk;
   }
-  return Clock::time_point{};
+  return none;
 }
 
-timespec PtyProcess::wallArrivalOf(std::size_t offset) const {
-  for (const Chunk& chunk : chunks_) {
-    if (offset < chunk.start + chunk.size) return chunk.wall;
-  }
-  return timespec{};
-}
+Clock::time_point PtyProcess::arrivalOf(std::size_t offset) const { return chunkAt(offset).at; }
 
-std::size_t PtyProcess::readSizeAt(std::size_t offset) const {
-  for (const Chunk& chunk : chunks_) {
-    if (offset < chunk.start + chunk.size) return chunk.size;
-  }
-  return 0;
-}
+timespec PtyProcess::wallArrivalOf(std::size_t offset) const { return chunkAt(offset).wall; }
+
+std::size_t PtyProcess::readSizeAt(std::size_t offset) const { return chunkAt(offset).size; }
 
 }  // namespace rt::bench

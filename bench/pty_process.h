@@ -51,6 +51,8 @@ class PtyProcess {
     Clock::time_point at;
     timespec wall;
   };
+  // The read that brought output byte `offset`; one of no size at no moment when none did.
+  const Chunk& chunkAt(std::size_t offset) const;
   bool readOnce(Clock::time_point deadline);
   void answerQueries(std::size_t from);
 

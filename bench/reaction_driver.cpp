@@ -49,7 +49,10 @@ bool ReactionDriver::reachMenu(std::size_t from) {
 std::size_t ReactionDriver::findStimulus(int level, std::size_t from) {
   const std::string& out = process_.output();
   if (level != 3) return out.find(fullBlock, from);
-  // The button is complete with its closing bracket.
+  // The button is complete with its closing bracket. Until a bracket has come there is no
+  // screen to read: the wait for the stimulus only looks at the bytes, so that it is back in its
+  // read when they come.
+  if (out.find(']', from) == std::string::npos) return std::string::npos;
   ScreenModel screen;
   screen.feed(std::string_view(out).substr(from));
   static const std::regex button(R"(\[[0-9A-Z]\])");

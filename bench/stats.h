@@ -1,4 +1,5 @@
-// Summary figures of a set of measurements.
+// Summary figures of a set of measurements, and the order in which two things measured side by
+// side take their turns.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,15 @@ inline Summary summarize(std::vector<double> values) {
 inline void printSummary(const char* label, const Summary& s, const char* unit) {
   std::printf("  %-44s n=%-4zu mean %8.3f  median %8.3f  p95 %8.3f  max %8.3f %s\n", label, s.count,
               s.mean, s.median, s.p95, s.max, unit);
+}
+
+// One trial of two things measured side by side: the program first in even trials, the reference
+// first in odd ones, so that neither always finds the machine as the other left it.
+template <class Program, class Reference>
+void inTurn(int trial, const Program& program, const Reference& reference) {
+  if (trial % 2 == 0) program();
+  reference();
+  if (trial % 2 == 1) program();
 }
 
 }  // namespace rt::bench

@@ -104,11 +104,12 @@ int main(int argc, char** argv) {
   std::printf("The summary (--stats) of a log of %ld lines (%.1f MB), %d trials side by side:\n",
               lines, static_cast<double>(size.st_size) / 1e6, trials);
   std::vector<rt::bench::Trial> program, streaming;
+  const auto runProgram = [&] {
+    program.push_back(rt::bench::timed({binary, "--stats", fixture}));
+  };
+  const auto runReference = [&] { streaming.push_back(rt::bench::timed({reference, fixture})); };
   for (int trial = 0; trial < trials; ++trial) {
-    const bool programFirst = trial % 2 == 0;
-    if (programFirst) program.push_back(rt::bench::timed({binary, "--stats", fixture}));
-    streaming.push_back(rt::bench::timed({reference, fixture}));
-    if (!programFirst) program.push_back(rt::bench::timed({binary, "--stats", fixture}));
+    rt::bench::inTurn(trial, runProgram, runReference);
     if (program.back().status != 0 || streaming.back().status != 0) {
       std::printf("  a run failed: --stats ended with %d, the reference with %d\n",
                   program.back().status, streaming.back().status);

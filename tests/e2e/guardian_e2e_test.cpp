@@ -26,20 +26,6 @@
 namespace rt::e2e {
 namespace {
 
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++found;
-  }
-  return found;
-}
-
-// The guardian is the program's one child; 0 when there is none.
-pid_t guardianOf(pid_t program) {
-  const std::vector<pid_t> children = processesWith(1, program);
-  return children.size() == 1 ? children[0] : 0;
-}
-
 std::string processName(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
   std::string name;

@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "e2e/utf8_text.h"
+
 extern char** environ;
 
 namespace rt::e2e {
@@ -74,19 +76,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   const char message[] = "PtyTerminal: exec failed\r\n";
   [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
   _exit(127);
-}
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  constexpr unsigned kLeadBits[] = {0, 0xC0, 0xE0, 0xF0};
-  const int continuation = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-  out += static_cast<char>(kLeadBits[continuation] | (c >> (6 * continuation)));
-  for (int shift = 6 * (continuation - 1); shift >= 0; shift -= 6) {
-    out += static_cast<char>(0x80 | ((c >> shift) & 0x3F));
-  }
 }
 
 std::string cellText(const VTermScreenCell& cell) {

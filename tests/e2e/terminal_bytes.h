@@ -1,7 +1,9 @@
 // The program's bytes that the end-to-end tests look for in its output: the switches of screen,
-// the kitty keyboard flags, the start-up queries, and what the alternate screen is left with.
+// the kitty keyboard flags, the start-up queries, and what the alternate screen is left with;
+// and how often a part occurs in the output.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace rt::e2e {
@@ -26,5 +28,14 @@ inline const std::string kittyPutBack =
 // The last of the start-up queries, the kitty flags and the device attributes that end the wait
 // for the answers.
 inline const std::string lastStartUpQueries = "\x1b[?u\x1b[c";
+
+// How often `part` occurs in `text`, overlapping occurrences included.
+inline std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
 
 }  // namespace rt::e2e

@@ -18,14 +18,6 @@
 namespace rt::e2e {
 namespace {
 
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++found;
-  }
-  return found;
-}
-
 // The menu screen with `typed` in the input: banner, menu row, blank rows, the cursor after it.
 void expectMenuScreen(const ReactionSession& session, const std::string& typed) {
   EXPECT_EQ(session.rowText(1), bannerRow1);

@@ -15,6 +15,9 @@
 #include <fstream>
 #include <thread>
 
+#include "e2e/utf8_text.h"
+#include "support/screen_text.h"
+
 namespace rt::e2e {
 
 namespace {
@@ -27,7 +30,7 @@ constexpr int attributeCellsMinor = 128;
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
 
-std::string readAll(const std::filesystem::path& path) { return test::fileContents(path); }
+using test::fileContents;
 
 // The cell memory in one read: the Unicode cells take only reads of whole cells.
 std::string readCells(const std::filesystem::path& path) {
@@ -37,24 +40,6 @@ std::string readCells(const std::filesystem::path& path) {
   if (fd >= 0) ::close(fd);
   cells.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
   return cells;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The console opened for one look or change, closed again at the end of the statement.
@@ -211,7 +196,6 @@ std::string VirtualConsole::rowText(int row) const {
 }
 
 std::string VirtualConsole::rowColors(int row) const {
-  static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuv";
   const std::string cells = readCells(folder_.path() / "attributes");
   std::string colors;
   for (int column = 0; column < screenColumns; ++column) {
@@ -220,7 +204,7 @@ std::string VirtualConsole::rowColors(int row) const {
     const auto attribute = static_cast<unsigned char>(cells[at + 1]);
     // The VGA attribute: the colour in the low nibble, 0x80 blink.
     const int color = (attribute & 0x0F) + ((attribute & 0x80) != 0 ? 16 : 0);
-    colors += cells[at] == ' ' ? '.' : digits[color];
+    colors += cells[at] == ' ' ? '.' : test::colorCode(color);
   }
   return colors;
 }
@@ -285,8 +269,8 @@ bool VirtualConsole::show(int console) {
 }
 
 pid_t VirtualConsole::programPid() const {
-  const std::string children =
-      readAll("/proc/" + std::to_string(shell_) + "/task/" + std::to_string(shell_) + "/children");
+  const std::string children = fileContents("/proc/" + std::to_string(shell_) + "/task/" +
+                                            std::to_string(shell_) + "/children");
   return children.empty() ? 0 : static_cast<pid_t>(std::stol(children));
 }
 
@@ -296,14 +280,14 @@ std::optional<int> VirtualConsole::waitExit(std::chrono::milliseconds timeout) {
       waitFor([&] { return ::waitpid(shell_, &status, WNOHANG) == shell_; }, timeout);
   if (!ended) return std::nullopt;
   shell_ = 0;
-  const std::string rc = readAll(folder_.path() / "rc");
+  const std::string rc = fileContents(folder_.path() / "rc");
   if (rc.empty()) return std::nullopt;
   return std::stoi(rc);
 }
 
 bool VirtualConsole::settingsKept() const {
-  const std::string before = readAll(folder_.path() / "before");
-  return !before.empty() && before == readAll(folder_.path() / "after");
+  const std::string before = fileContents(folder_.path() / "before");
+  return !before.empty() && before == fileContents(folder_.path() / "after");
 }
 
 KeymapChange::KeymapChange(const std::string& device, const std::vector<Entry>& entries)
