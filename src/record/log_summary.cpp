@@ -141,6 +141,15 @@ void addToSummary(LogSummary& summary, const LogEntry& entry) {
   }
 }
 
+LogLine addLogLine(LogSummary& summary, std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (line == logHeader) return LogLine::header;
+  const std::optional<LogEntry> entry = readLogLine(line);
+  if (!entry) return LogLine::unreadable;
+  addToSummary(summary, *entry);
+  return LogLine::test;
+}
+
 LogSummary summarizeLog(const std::vector<LogEntry>& entries) {
   LogSummary summary = emptySummary();
   for (const LogEntry& entry : entries) addToSummary(summary, entry);

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log_columns.h"
@@ -43,6 +44,10 @@ using LogSummary = std::array<LevelSummary, testLevelCount>;  // in the order of
 // A summary is built one line at a time, so the log need never be held whole.
 LogSummary emptySummary();
 void addToSummary(LogSummary& summary, const LogEntry& entry);
+// One line of a log as it is read, its line end's CR left off: the header, a test now in the
+// summary, or a line that cannot be read.
+enum class LogLine { header, test, unreadable };
+LogLine addLogLine(LogSummary& summary, std::string_view line);
 LogSummary summarizeLog(const std::vector<LogEntry>& entries);
 
 // One bar of the histogram: the bins of 20 ms from the fastest reaction's to the slowest's, with

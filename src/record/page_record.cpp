@@ -35,10 +35,7 @@ std::string summaryOf(std::string_view lines) {
     const std::size_t end = lines.find('\n');
     const std::string_view line = lines.substr(0, end);
     lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
-    if (const std::optional<LogEntry> entry = readLogLine(line)) {
-      addToSummary(summary, *entry);
-      any = true;
-    }
+    any = addLogLine(summary, line) == LogLine::test || any;
   }
   if (!any) return "No test has been recorded yet.\n";
   return summaryText(summary);

@@ -36,14 +36,11 @@ int printLogSummary(const std::string& path) {
   long number = 0;
   LineReader reader(file);
   while (const std::optional<std::string_view> read = reader.next()) {
-    std::string_view line = *read;
     ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line == logHeader) continue;
-    if (const std::optional<LogEntry> entry = readLogLine(line)) {
-      addToSummary(summary, *entry);
+    const LogLine kind = addLogLine(summary, *read);
+    if (kind == LogLine::test) {
       ++entries;
-    } else if (unreadable++ == 0) {
+    } else if (kind == LogLine::unreadable && unreadable++ == 0) {
       firstUnreadable = number;
     }
   }
