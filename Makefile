@@ -34,7 +34,8 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 run_tests = ctest --test-dir $(1) --output-on-failure -j 4
 
 .PHONY: all build run test fuzz bench deps build-deps package-deps install uninstall stage deb \
-        package-check format format-check clean windows windows-zip windows-test web web-test
+        package-check format format-check clean windows windows-zip windows-test web web-test \
+        test-busy
 
 all: build
 
@@ -70,6 +71,14 @@ test: deps format-check
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory fuzz
+
+# The end-to-end tests of the normal, the sanitizer and the Windows build once more, with every
+# core kept busy by other work (run after `make test`, which builds them): none may need a quiet
+# machine.
+test-busy:
+	./scripts/with-busy-cores.sh ctest --test-dir "$(BUILD_DIR)" -L end-to-end --output-on-failure -j 4
+	./scripts/with-busy-cores.sh ctest --test-dir "$(SANITIZE_DIR)" -L end-to-end --output-on-failure -j 4
+	./scripts/with-busy-cores.sh ctest --test-dir "$(WINDOWS_DIR)" -L end-to-end --output-on-failure -j 4
 
 # The Windows builds configure alike, with the tests or without them.
 WINDOWS_CONFIGURE = $(call configure,$(WINDOWS_DIR)) \
