@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -212,6 +213,27 @@ void PtyTerminal::startChild(const std::vector<std::string>& argv) {
 void PtyTerminal::send(std::string_view bytes) {
   pendingInput_.append(bytes);
   flushInput();
+}
+
+namespace {
+
+// The bytes the process's reads have returned so far (0 once it has gone).
+std::uint64_t bytesRead(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string field;
+  std::uint64_t value = 0;
+  while (io >> field >> value) {
+    if (field == "rchar:") return value;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool PtyTerminal::sendAndAwaitRead(std::string_view bytes, std::chrono::milliseconds timeout) {
+  const std::uint64_t before = bytesRead(pid_);
+  send(bytes);
+  return waitFor([&] { return bytesRead(pid_) >= before + bytes.size(); }, timeout);
 }
 
 void PtyTerminal::flushInput() {

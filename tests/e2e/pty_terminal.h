@@ -72,6 +72,10 @@ class PtyTerminal {
   // Queues bytes for the program (as typed keys) and writes as much as the pty accepts now; the
   // rest goes out during the next wait.
   void send(std::string_view bytes);
+  // Sends bytes and waits until the program has read at least as many (the bytes its reads have
+  // returned, /proc's rchar, grew by that much), so that what is sent next comes in a read of its
+  // own, as keys typed after a pause would. Whether that came in time.
+  bool sendAndAwaitRead(std::string_view bytes, std::chrono::milliseconds timeout);
 
   // Each wait pumps program output into the emulator until the condition holds or time runs out.
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

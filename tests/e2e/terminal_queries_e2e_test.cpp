@@ -123,6 +123,19 @@ TEST(TerminalQueriesEndToEnd, TheCursorStyleGoesBackAsTheTerminalReportedIt) {
   }
 }
 
+// A cursor style report cut short at the menu, long after it was awaited: the keys after it are
+// typed and nothing of it is, in a terminal with the kitty keyboard protocol and in one without.
+TEST(TerminalQueriesEndToEnd, AReportCutShortAtTheMenuTypesOnlyTheKeysAfterIt) {
+  for (const bool kitty : {false, true}) {
+    SCOPED_TRACE(kitty ? "kitty keyboard protocol" : "legacy keys");
+    ReactionSession session(Options{.answerKittyQuery = kitty});
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    ASSERT_TRUE(session.sendAndAwaitRead("\x1bP1$r", 5s));
+    session.send("xyz");
+    EXPECT_TRUE(session.waitForRow(5, menuText + "xyz")) << session.screenText();
+  }
+}
+
 // The Linux console prints the text of the cursor style request; the program erases it before
 // the first pause has shown anything else.
 TEST(TerminalQueriesEndToEnd, ATerminalThatPrintedTheRequestHasItErasedDuringTheFirstPause) {

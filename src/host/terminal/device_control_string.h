@@ -37,8 +37,12 @@ class DeviceControlString {
   std::string_view bytesAgain() const { return again_; }
   // After Over at the terminator of a cursor style report: the style it reported.
   std::optional<int> cursorStyle() const { return style_; }
-  // Whether what came so far is the start of a cursor style report.
-  bool mayBeTheReport() const { return phase_ == Phase::ReportMark || phase_ == Phase::ReportText; }
+  // Whether what came so far is the start of a cursor style report: its validity digit alone
+  // only while the report is awaited, anything longer of its shape at any time.
+  bool mayBeTheReport(bool awaited) const {
+    const bool ofItsShape = phase_ == Phase::ReportMark || phase_ == Phase::ReportText;
+    return ofItsShape && (awaited || held_.size() > 1);
+  }
 
  private:
   enum class Phase {

@@ -278,11 +278,12 @@ bool KeyDecoder::stepUtf8(unsigned char byte, std::vector<KeyEvent>& events) {
 
 // The end of a read without the kitty keyboard protocol: a lone ESC is the Esc key.
 void KeyDecoder::finishRead(std::vector<KeyEvent>& events) {
-  // A control string cut off between two reads waits for its rest only when it may be the
-  // cursor style report while that is awaited; else ESC P was Alt-P, and what came after it is
-  // typed.
-  while (state_ == State::ControlString &&
-         !(cursorStyleAwaited_ && controlString_.mayBeTheReport())) {
+  // A control string cut off between two reads waits for its rest when it may be the cursor
+  // style report: while that is awaited, and at any time once it has gone past the validity
+  // digit, which no key typed after Alt-P gives in the same read (a report cut short is then
+  // dropped as with the kitty keyboard protocol, at the first byte that cannot belong to it).
+  // Else ESC P was Alt-P, and what came after it is typed.
+  while (state_ == State::ControlString && !controlString_.mayBeTheReport(cursorStyleAwaited_)) {
     abandonControlString(events);
     drainReplay(events);
   }
