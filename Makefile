@@ -72,13 +72,14 @@ test: deps format-check
 	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory fuzz
 
-# The end-to-end tests of the normal, the sanitizer and the Windows build once more, with every
-# core kept busy by other work (run after `make test`, which builds them): none may need a quiet
-# machine.
+# The end-to-end tests of the normal, the sanitizer and the Windows build, and the page's, once
+# more with every core kept busy by other work (run after `make test`, which builds them): none
+# may need a quiet machine.
 test-busy:
 	./scripts/with-busy-cores.sh ctest --test-dir "$(BUILD_DIR)" -L end-to-end --output-on-failure -j 4
 	./scripts/with-busy-cores.sh ctest --test-dir "$(SANITIZE_DIR)" -L end-to-end --output-on-failure -j 4
 	./scripts/with-busy-cores.sh ctest --test-dir "$(WINDOWS_DIR)" -L end-to-end --output-on-failure -j 4
+	./scripts/with-busy-cores.sh $(MAKE) --no-print-directory web-test
 
 # The Windows builds configure alike, with the tests or without them.
 WINDOWS_CONFIGURE = $(call configure,$(WINDOWS_DIR)) \
