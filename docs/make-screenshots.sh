@@ -47,16 +47,20 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 
-# wait_for TEST SECONDS WHAT: retries the shell test TEST every tenth of a second.
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until it succeeds.
 wait_for() {
-  tries=$(($2 * 10))
-  until eval "$1"; do
+  seconds=$1
+  what=$2
+  shift 2
+  tries=$((seconds * 10))
+  until "$@"; do
     tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || { echo "make-screenshots.sh: no $3 within $2 s" >&2; exit 1; }
+    [ "$tries" -gt 0 ] || { echo "make-screenshots.sh: no $what within $seconds s" >&2; exit 1; }
     sleep 0.1
   done
 }
-wait_for 'xdotool getdisplaygeometry >/dev/null 2>&1' 30 'X display'
+display_up() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for 30 'X display' display_up
 
 # The PC's sixteen text colours, so that the pictures show the colours the program was made for;
 # blinking text shown steady (as bold, in its own colour) and a cursor that does not blink, so
@@ -74,8 +78,11 @@ LC_ALL=C.UTF-8 xterm -T "$title" -geometry 80x25+0+0 -b 0 +sb -u8 \
   -xrm 'XTerm*color15: #FFFFFF' \
   -e "$program" >"$work/xterm.out" 2>&1 &
 xterm_pid=$!
-wait_for "window=\$(xdotool search --name '^$title\$' 2>/dev/null | head -n 1); [ -n \"\$window\" ]" \
-  30 'xterm window'
+find_window() {
+  window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+wait_for 30 'xterm window' find_window
 xdotool windowfocus "$window"
 
 # received_since OFFSET TEXT: whether the program has sent TEXT after the log's first OFFSET bytes.
@@ -94,8 +101,8 @@ capture_settled() {
 # What a picture is saved as: no time stamps or other metadata, the smallest lossless PNG.
 save() { convert "$work/shot.ppm" -strip -define png:compression-level=9 "$1"; }
 
-# The menu: the banner's pauses take some 9 s; the line ends with the cursor shown.
-wait_for 'received_since 0 "=Quit: "' 60 menu
+# The menu, after the banner's pauses (some 9 s).
+wait_for 60 menu received_since 0 '=Quit: '
 capture_settled
 save "$out/menu.png"
 
@@ -105,14 +112,14 @@ before=$(log_size)
 xdotool type 2
 xdotool key Return
 square=$(printf '\342\226\210\342\226\210')
-wait_for "received_since $before '$square'" 60 'Level 2 square'
+wait_for 60 'Level 2 square' received_since "$before" "$square"
 capture_settled
 # The only coloured cells on the screen are the square's: red (#AA0000) asks for A, green for L.
 if convert "$work/shot.ppm" -unique-colors txt:- | grep -q -i '#AA0000'; then answer=a; else answer=l; fi
-sleep 0.3
+sleep 0.3  # a person's reaction, so that the report shows a time of that size
 before=$(log_size)
 xdotool key "$answer"
-wait_for "received_since $before 'Press a key.'" 30 'Level 2 report'
+wait_for 30 'Level 2 report' received_since "$before" 'Press a key.'
 capture_settled
 save "$out/level2.png"
 
