@@ -19,7 +19,7 @@ namespace rt {
 namespace {
 
 // Every line fits the 80-column terminal the program itself needs. --log is there where the
-// platform keeps a log file.
+// platform keeps a log file; the last line points to what the platform's user can read.
 std::string helpText() {
   const std::string_view logUsage = platform::keepsLogFile ? " | --log FILE" : "";
   const std::string_view logOption =
@@ -29,7 +29,9 @@ std::string helpText() {
           : "";
   return "Usage: reaction-test [-h | -V" + std::string(logUsage) +
          " | --stats FILE]\n"
-         "A reaction-time tester for the text terminal (80 columns by 25 rows).\n"
+         "A reaction-time tester for " +
+         std::string(platform::displayName) +
+         " (80 columns by 25 rows).\n"
          "At the menu, type 1, 2 or 3 and Enter to run a test level, H for help, Q to\n"
          "quit; Ctrl-C at the menu ends the program.\n"
          "  Level 1: press any key as soon as a square appears.\n"
@@ -42,8 +44,8 @@ std::string helpText() {
          "  -V, --version     show the version, the copyright and the licence\n" +
          std::string(logOption) +
          "      --stats FILE  print the summary of such a file, level by level\n"
-         "\n"
-         "The manual page: man 6 reaction-test\n";
+         "\n" +
+         std::string(platform::furtherReading) + "\n";
 }
 
 // The GNU form: the name and version, the copyright, the licence.

@@ -289,6 +289,31 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndOthersAreRefused) {
   }
 }
 
+// Windows has no manual pages and no --log: the help names the console, leaves out --log and
+// sends the reader to the zip's README.txt.
+TEST(ProgramArguments, TheHelpIsTheWindowsOneAndPointsToTheReadmeBesideTheProgram) {
+  const Outcome run = runWithPipes(L"--help");
+  ASSERT_TRUE(run.status.has_value()) << run.trouble;
+  EXPECT_EQ(*run.status, 0u);
+  EXPECT_EQ(run.out,
+            "Usage: reaction-test [-h | -V | --stats FILE]\r\n"
+            "A reaction-time tester for the Windows console (80 columns by 25 rows).\r\n"
+            "At the menu, type 1, 2 or 3 and Enter to run a test level, H for help, Q to\r\n"
+            "quit; Ctrl-C at the menu ends the program.\r\n"
+            "  Level 1: press any key as soon as a square appears.\r\n"
+            "  Level 2: press A for a red square, L for a green one.\r\n"
+            "  Level 3: press the key shown on the labelled button.\r\n"
+            "Each reaction is reported in seconds, to the thousandth.\r\n"
+            "\r\n"
+            "Options, one at a time:\r\n"
+            "  -h, --help        show this text\r\n"
+            "  -V, --version     show the version, the copyright and the licence\r\n"
+            "      --stats FILE  print the summary of such a file, level by level\r\n"
+            "\r\n"
+            "More in README.txt, beside reaction-test.exe\r\n");
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(ProgramArguments, StatsSumsUpALogAndNamesTheFirstLineItCannotRead) {
   const std::wstring log = windowsPath(HAND_MADE_LOG);
   const Outcome run = runWithPipes(L"--stats " + log);

@@ -13,6 +13,9 @@ namespace rt::platform {
 
 // The platform as a message names it.
 inline constexpr std::string_view name = "the web page";
+// What --help would say the program runs in, and where it would send a reader for more.
+inline constexpr std::string_view displayName = "the web browser";
+inline constexpr std::string_view furtherReading = "The help screen: H at the menu";
 
 // The page is always there to draw on.
 inline constexpr std::string_view noDisplayText = "";

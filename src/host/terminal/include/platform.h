@@ -13,6 +13,9 @@ namespace rt::platform {
 
 // The platform as a message names it.
 inline constexpr std::string_view name = "this system";
+// What --help says the program runs in, and where it sends a reader for more.
+inline constexpr std::string_view displayName = "the text terminal";
+inline constexpr std::string_view furtherReading = "The manual page: man 6 reaction-test";
 
 inline constexpr std::string_view noDisplayText =
     "reaction-test: needs an interactive terminal on standard input and output\n";

@@ -13,6 +13,10 @@ namespace rt::platform {
 
 // The platform as a message names it.
 inline constexpr std::string_view name = "Windows";
+// What --help says the program runs in, and where it sends a reader for more: Windows has no
+// manual pages, and the zip holds a README.txt beside the exe.
+inline constexpr std::string_view displayName = "the Windows console";
+inline constexpr std::string_view furtherReading = "More in README.txt, beside reaction-test.exe";
 
 inline constexpr std::string_view noDisplayText =
     "reaction-test: needs a console window on standard input and output\n";
