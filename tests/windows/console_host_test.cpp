@@ -222,9 +222,9 @@ TEST_F(ConsoleHostTest, ASmallWindowShowsTheRequestAndAResizeDrawsTheWholeGrid) 
 }
 
 // With nothing typed, a wait lasts to its deadline: after the first picture, whose buffer the
-// host fitted to the window, and after each look at the input. The console reports every setting
-// of a buffer's size, an unchanged one too, as a size record; a host that answered it by setting
-// the size again would never wait.
+// host fitted to the window, and after each look at the input. Wine's console reports every
+// setting of a buffer's size, an unchanged one too, as a size record; a host that answered it by
+// setting the size again would never wait.
 TEST_F(ConsoleHostTest, WithNothingTypedAWaitLastsToItsDeadline) {
   ConsoleHost host(console.input(), console.userScreen());
   Console screen(host);

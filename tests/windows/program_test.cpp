@@ -121,7 +121,8 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
 
 // Waiting for a key costs the machine nothing: with nobody typing, nothing wakes the program.
 // Its processor time is measured, not the clock's, so that other work on the machine changes
-// nothing; a wake-up loop takes a third of a core, or over 3 s in the 10 s.
+// nothing; a program woken over and over by its own size records took 1.4 to 2.6 s of the 10 s
+// on a busy machine.
 TEST_F(ProgramTest, WaitingForAKeyAtTheMenuAndInTheHelpTakesNoProcessorTime) {
   constexpr auto waited = 10s;
   constexpr auto mostUsed = 100ms;  // 1 % of the wait
