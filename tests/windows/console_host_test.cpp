@@ -221,6 +221,31 @@ TEST_F(ConsoleHostTest, ASmallWindowShowsTheRequestAndAResizeDrawsTheWholeGrid) 
   EXPECT_TRUE(events.empty());
 }
 
+// With nothing typed, a wait lasts to its deadline: after the first picture, whose buffer the
+// host fitted to the window, and after each look at the input. Wine's console reports every
+// setting of a buffer's size, an unchanged one too, as a size record; a host that answered it by
+// setting the size again would never wait.
+TEST_F(ConsoleHostTest, WithNothingTypedAWaitLastsToItsDeadline) {
+  ConsoleHost host(console.input(), console.userScreen());
+  Console screen(host);
+  Program program(screen);
+  screen.clearScreen();
+  program.drawBanner();
+  screen.clockSeconds();
+  ASSERT_EQ(console.rowText(1), test::bannerRow1);
+  constexpr MonoMicros wait = 500'000;
+  for (int look = 1; look <= 3; ++look) {
+    std::vector<KeyEvent> events;
+    host.takeInput(events);
+    EXPECT_TRUE(events.empty()) << "look " << look;
+    const MonoMicros start = host.monotonicNow();
+    host.waitForInput(start + wait);
+    // A clock step's leeway at the deadline; a wake-up ends the wait at once.
+    EXPECT_GE(host.monotonicNow() - start, wait - 20'000) << "look " << look;
+  }
+  EXPECT_EQ(console.rowText(1), test::bannerRow1);
+}
+
 TEST_F(ConsoleHostTest, TheConsoleIsGivenBackWhenTheHostEnds) {
   {
     ConsoleHost host(console.input(), console.userScreen());

@@ -119,6 +119,51 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
   expectEndedAndConsoleBack(program);
 }
 
+// Waiting for a key costs the machine nothing: with nobody typing, nothing wakes the program.
+// Its processor time is measured, not the clock's, so that other work on the machine changes
+// nothing; a program woken over and over by its own size records took 1.4 to 2.6 s of the 10 s
+// on a busy machine.
+TEST_F(ProgramTest, WaitingForAKeyAtTheMenuAndInTheHelpTakesNoProcessorTime) {
+  constexpr auto waited = 10s;
+  constexpr auto mostUsed = 100ms;  // 1 % of the wait
+  ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
+  ASSERT_TRUE(program.started()) << program.trouble();
+  expectMenuAfterBanner();
+  struct Place {
+    const char* name;
+    std::string keys;  // typed to get there from the one before
+    int row;           // what shows there while it waits
+    std::string text;
+  };
+  const Place places[] = {
+      {"the menu", "", 5, test::menuRow},
+      {"the help", "h\r", 20, test::rowWith(1, "Press a key.")},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    if (!place.keys.empty()) console.put(typed(place.keys));
+    ASSERT_TRUE(console.waitForRow(place.row, place.text, screenTime)) << console.screenText();
+    const std::optional<std::chrono::microseconds> before = program.processorTime();
+    ASSERT_TRUE(before.has_value()) << "no processor time for the program";
+    Sleep(static_cast<DWORD>(std::chrono::milliseconds(waited).count()));
+    const std::optional<std::chrono::microseconds> after = program.processorTime();
+    ASSERT_TRUE(after.has_value()) << "no processor time for the program";
+    const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(*after - *before);
+    EXPECT_LT(used, mostUsed) << used.count() << " ms of processor time in " << waited.count()
+                              << " s of waiting at " << place.name;
+    // Still there at the end: the whole time was a wait for a key.
+    EXPECT_FALSE(program.waitExit(0ms).has_value());
+    EXPECT_EQ(console.rowText(place.row), place.text) << console.screenText();
+  }
+  console.put(typed("x"));
+  expectMenuAfterBanner();
+  console.put(typed("q\r"));
+  ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
+  console.put(typed("x"));
+  pressUntilEnded(program, leftShiftTap());
+  expectEndedAndConsoleBack(program);
+}
+
 TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
   ChildProgram program(REACTION_TEST_EXE, L"", ChildProgram::Output::Console);
   ASSERT_TRUE(program.started()) << program.trouble();

@@ -1,5 +1,9 @@
 #include "test_console.h"
 
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <sstream>
 #include <thread>
@@ -354,6 +358,55 @@ std::string deliverControlEvent(HANDLE process, DWORD event, milliseconds waitFo
 
 std::string ChildProgram::sendControlEvent(DWORD event) {
   return deliverControlEvent(process_.hProcess, event, milliseconds(0));
+}
+
+namespace {
+
+// FILETIME's 100 ns units.
+std::uint64_t units(const FILETIME& time) {
+  return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+// The user and kernel time of every thread the process has now, each thread's as the system
+// counts it.
+std::optional<std::uint64_t> threadsTime(DWORD processId) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::uint64_t> total;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != processId) continue;
+    const HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    FILETIME created{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
+      total = total.value_or(0) + units(kernel) + units(user);
+    }
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+  return total;
+}
+
+}  // namespace
+
+std::optional<std::chrono::microseconds> ChildProgram::processorTime() const {
+  FILETIME created{};
+  FILETIME exited{};
+  FILETIME kernel{};
+  FILETIME user{};
+  if (!GetProcessTimes(process_.hProcess, &created, &exited, &kernel, &user)) return std::nullopt;
+  // Wine does not keep another process's count (10 ms for a child that had worked 2 s), but
+  // reads each of its threads' from the system's own. The process's count, where it is kept,
+  // holds the threads that have ended too.
+  const std::optional<std::uint64_t> threads = threadsTime(process_.dwProcessId);
+  if (!threads) return std::nullopt;
+  const std::uint64_t total = std::max(units(kernel) + units(user), *threads);
+  return std::chrono::microseconds(total / 10);
 }
 
 }  // namespace rt::wintest

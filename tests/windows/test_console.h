@@ -137,6 +137,9 @@ class ChildProgram {
   // The control event as the console delivers it (deliverControlEvent), not waiting for the
   // control routine to finish. Returns how it was delivered.
   std::string sendControlEvent(DWORD event);
+  // The processor time the program has used so far, in user and kernel mode together; nullopt
+  // where the system does not tell.
+  std::optional<std::chrono::microseconds> processorTime() const;
 
  private:
   PROCESS_INFORMATION process_{};

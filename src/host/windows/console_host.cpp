@@ -39,11 +39,17 @@ static_assert(sizeof(ConsoleCell) == sizeof(CHAR_INFO));
 // the program's output); size changes are reported.
 constexpr DWORD inputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
-TerminalSize windowSize(HANDLE screen) {
+struct BufferAndWindow {
+  TerminalSize buffer;
+  TerminalSize window;
+};
+
+BufferAndWindow sizesOf(HANDLE screen) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(screen, &info)) return {};
-  return TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1,
-                      info.srWindow.Right - info.srWindow.Left + 1};
+  return {TerminalSize{info.dwSize.Y, info.dwSize.X},
+          TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1,
+                       info.srWindow.Right - info.srWindow.Left + 1}};
 }
 
 // One write: the cells, `width` by `height`, at the buffer's top left row `top`.
@@ -108,17 +114,26 @@ void ConsoleHost::enterScreen() {
   // A close or logoff may have given the console back meanwhile, from the handler's thread.
   if (consoleGivenBack()) SetConsoleActiveScreenBuffer(userScreen_);
   fitToWindow();
+  shown_ = Shown::Nothing;
 }
 
-// The buffer as large as the window, so that nothing scrolls past the grid.
-void ConsoleHost::fitToWindow() {
-  size_ = windowSize(ownScreen_);
-  if (size_.rows > 0 && size_.columns > 0) {
+// The buffer as large as the window, so that nothing scrolls past the grid; whether the window
+// or the buffer changed since the last fit. The size is set only where it differs: a console
+// reports every setting as a size change, the same size included (Wine's does), and answering
+// that report with another setting would keep the program busy for as long as it waits.
+bool ConsoleHost::fitToWindow() {
+  BufferAndWindow sizes = sizesOf(ownScreen_);
+  const TerminalSize window = sizes.window;
+  const bool set = window.rows > 0 && window.columns > 0 && sizes.buffer != window;
+  if (set) {
     SetConsoleScreenBufferSize(
-        ownScreen_, COORD{static_cast<SHORT>(size_.columns), static_cast<SHORT>(size_.rows)});
-    size_ = windowSize(ownScreen_);
+        ownScreen_, COORD{static_cast<SHORT>(window.columns), static_cast<SHORT>(window.rows)});
+    sizes = sizesOf(ownScreen_);
   }
-  shown_ = Shown::Nothing;
+  const bool changed = set || sizes.window != size_ || sizes.buffer != fittedBuffer_;
+  size_ = sizes.window;
+  fittedBuffer_ = sizes.buffer;
+  return changed;
 }
 
 void ConsoleHost::present(const CellGrid& cells, const CursorState& cursor) {
@@ -193,29 +208,36 @@ void ConsoleHost::ringBell() {
 }
 
 void ConsoleHost::takeInput(std::vector<KeyEvent>& events) {
-  const bool resized = readRecords(events);
+  const SizeNews sizes = readRecords(events);
   keys_.controlBreaks(takeBreakNotes(), events);
-  if (resized && screenEntered_) {
-    fitToWindow();
+  if (!sizes.reported || !screenEntered_) return;
+  // A report of the size the buffer was given last, with the window as it was, is that
+  // setting's own: the picture stands.
+  if (fitToWindow() || sizes.otherThanFitted) {
+    shown_ = Shown::Nothing;
     paint(lastCells_, lastCursor_);
   }
 }
 
-// Decodes every record the console holds into `events`, without waiting; whether the window's
-// size changed among them.
-bool ConsoleHost::readRecords(std::vector<KeyEvent>& events) {
-  bool resized = false;
+// Decodes every record the console holds into `events`, without waiting; what the size records
+// among them said.
+ConsoleHost::SizeNews ConsoleHost::readRecords(std::vector<KeyEvent>& events) {
+  SizeNews sizes;
   INPUT_RECORD records[64];
   for (;;) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return resized;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return sizes;
     DWORD count = 0;
     if (!ReadConsoleInputW(input_, records, std::min<DWORD>(waiting, 64), &count) || count == 0) {
-      return resized;
+      return sizes;
     }
     for (DWORD i = 0; i < count; ++i) {
       const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        const COORD size = record.Event.WindowBufferSizeEvent.dwSize;
+        sizes.reported = true;
+        if (TerminalSize{size.Y, size.X} != fittedBuffer_) sizes.otherThanFitted = true;
+      }
       if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       keys_.decode(

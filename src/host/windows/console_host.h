@@ -35,11 +35,17 @@ class ConsoleHost final : public Host {
 
  private:
   void enterScreen();
-  void fitToWindow();
+  bool fitToWindow();
   void paint(const CellGrid& cells, const CursorState& cursor);
   void paintWhole(const CellGrid& cells);
   void paintCursor(const CursorState& cursor);
-  bool readRecords(std::vector<KeyEvent>& events);
+  // What the size records among the input said: whether there were any, and whether one gave a
+  // size other than the buffer's last fitted one (a resize, if only for a moment).
+  struct SizeNews {
+    bool reported = false;
+    bool otherThanFitted = false;
+  };
+  SizeNews readRecords(std::vector<KeyEvent>& events);
 
   HANDLE input_;
   HANDLE userScreen_;
@@ -50,8 +56,9 @@ class ConsoleHost final : public Host {
   // What the window shows: Grid is lastCells_ and lastCursor_; Nothing is a picture unknown.
   enum class Shown { Nothing, Grid, Request };
   Shown shown_ = Shown::Nothing;
-  TerminalSize size_;
-  CellGrid lastCells_;  // the grid and cursor last presented
+  TerminalSize size_;          // the window's
+  TerminalSize fittedBuffer_;  // the buffer's, as fitToWindow left it
+  CellGrid lastCells_;         // the grid and cursor last presented
   CursorState lastCursor_;
   BellLimiter bell_;
   ConsoleKeyDecoder keys_;
