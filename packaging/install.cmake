@@ -23,7 +23,8 @@ if(NOT WIN32)
 endif()")
 endif()
 
-# The desktop starts the program by its full path: /usr/games is not on every desktop's path.
+# The desktop starts the program by its full path: /usr/games is not on every desktop's path. The
+# build folder's entry names the program where the configured prefix puts it.
 if(REACTION_DEBIAN_PACKAGE)
   set(REACTION_PROGRAM_PATH ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/reaction-test)
 else()
@@ -31,8 +32,24 @@ else()
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/reaction-test.desktop.in
                ${PROJECT_BINARY_DIR}/reaction-test.desktop @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/reaction-test.desktop
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+if(REACTION_DEBIAN_PACKAGE OR WIN32)
+  # The package installs into a folder of CPack's under its prefix, /usr, always.
+  install(FILES ${PROJECT_BINARY_DIR}/reaction-test.desktop
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+else()
+  # An install may be given another prefix than the configured one (`cmake --install --prefix`):
+  # the installed entry is written as the install runs, with the prefix it installs to.
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_DATAROOTDIR}")
+    set(applications_dir "${CMAKE_INSTALL_DATAROOTDIR}/applications")
+  else()
+    set(applications_dir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications")
+  endif()
+  set(installed_entry "${PROJECT_BINARY_DIR}/installed/reaction-test.desktop")
+  install(CODE "set(REACTION_PROGRAM_PATH \"${installed_program}\")
+configure_file(\"${CMAKE_CURRENT_LIST_DIR}/reaction-test.desktop.in\" \"${installed_entry}\" @ONLY)
+file(INSTALL DESTINATION \"${applications_dir}\" TYPE FILE FILES \"${installed_entry}\"
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)")
+endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/reaction-test.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 
