@@ -150,7 +150,7 @@ stage:
 # two builds of one source give the same bytes. DEB_BUILD_OPTIONS=nostrip keeps the symbols.
 # CPack gives the archive's members the modes its files get, so the umask is Debian's own.
 deb: package-deps
-	rm -f "$(PACKAGE_DIR)"/*.deb
+	rm -f "$(PACKAGE_DIR)"/*.deb "$(PACKAGE_DIR)"/*.ddeb
 	umask 022 && export DEB_BUILD_MAINT_OPTIONS=$(PACKAGE_BUILD_OPTIONS) && \
 	export SOURCE_DATE_EPOCH=$$(dpkg-parsechangelog -l packaging/changelog -S Timestamp) && \
 	$(call configure,$(PACKAGE_DIR)) -DREACTION_DEBIAN_PACKAGE=ON \
@@ -162,7 +162,7 @@ deb: package-deps
 
 # The package as Debian's checker sees it: no error, no warning.
 package-check: deb
-	lintian --fail-on error,warning "$(PACKAGE_DIR)"/*.deb
+	lintian --fail-on error,warning "$(PACKAGE_DIR)"/*.deb "$(PACKAGE_DIR)"/*.ddeb
 
 format: deps
 	clang-format -i $(FORMAT_FILES)

@@ -1,26 +1,35 @@
 # What an install puts in place (`make install`, the Debian package): the program, its manual
 # page, and the desktop entry with its icon, where the desktop looks for them.
+set(REACTION_DEBIAN_STRIP OFF)
 if(REACTION_DEBIAN_PACKAGE)
   # Debian keeps games in /usr/games.
   set(CMAKE_INSTALL_BINDIR games)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # Stripped unless DEB_BUILD_OPTIONS says nostrip, as Debian's own builds take it.
+  if(NOT "$ENV{DEB_BUILD_OPTIONS}" MATCHES "(^|[ ,])nostrip([ ,]|$)")
+    set(REACTION_DEBIAN_STRIP ON)
+  endif()
 endif()
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 
 install(TARGETS reaction-test RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (`cmake --install --strip`, the package unless DEB_BUILD_OPTIONS has
-# nostrip) also drops the section in which the compilers name themselves, as Debian strips.
+# nostrip) also drops the section in which the compilers name themselves, as Debian strips. The
+# package's install is not stripped: CPack strips it as it takes the debugging information.
 if(NOT WIN32)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
     set(installed_program "${CMAKE_INSTALL_BINDIR}/reaction-test")
   else()
     set(installed_program "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/reaction-test")
   endif()
-  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                          \"\$ENV{DESTDIR}${installed_program}\" COMMAND_ERROR_IS_FATAL ANY)
-endif()")
+  set(remove_comment "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}${installed_program}\" COMMAND_ERROR_IS_FATAL ANY)")
+  if(REACTION_DEBIAN_STRIP)
+    install(CODE "${remove_comment}")
+  else()
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)\n  ${remove_comment}\nendif()")
+  endif()
 endif()
 
 # The desktop starts the program by its full path: /usr/games is not on every desktop's path. The
