@@ -73,7 +73,7 @@ for file in "${files[@]}"; do
   fi
 done
 if [ "$action" = install ]; then
-  [ ${#made[@]} -eq 0 ] || printf '%s\n' "${made[@]}" | write_record '>>'
+  [ ${#made[@]} -eq 0 ] || [ -z "$record" ] || printf '%s\n' "${made[@]}" | write_record '>>'
   exit 0
 fi
 

@@ -7,7 +7,11 @@
 set -euo pipefail
 source "$(dirname "$0")/test_setup.sh"
 chmod 755 "$work"
-script=$1/scripts/install-staged.sh
+# A copy the other user can reach wherever the tree is.
+mkdir "$work/scripts"
+cp "$1/scripts/install-staged.sh" "$1/scripts/as-tree-owner.sh" "$work/scripts"
+chmod 755 "$work/scripts" "$work/scripts"/*
+script=$work/scripts/install-staged.sh
 stage=$work/stage
 root=$work/root
 mkdir -p "$stage/usr/local/bin" "$stage/usr/local/share/man/man6" "$root/usr/local"
