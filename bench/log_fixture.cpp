@@ -51,7 +51,7 @@ Line drawLine(std::mt19937& random) {
   } else {
     line.stimulus = line.level == 2 ? (random() % 2 ? "red" : "green")
                                     : squareColors[random() % squareColors.size()];
-    line.key = line.level == 2 ? (line.stimulus == "red" ? "a" : "l") : "x";
+    line.key = std::string(1, line.level == 2 ? (line.stimulus == "red" ? 'a' : 'l') : 'x');
   }
   if (cheating) {
     line.outcome = "cheating";

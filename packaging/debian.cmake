@@ -1,7 +1,8 @@
 # The Debian package (`make deb`, REACTION_DEBIAN_PACKAGE): the program in /usr/games, the manual
-# page and the changelog (what each version brought) compressed as Debian wants them (gzip -9n: no
-# name, no time stamp), the licence in Debian's machine-readable copyright format, the
-# dependencies read from the binary. The install rules of install.cmake add the rest.
+# page, the README and the changelog (what each version brought) compressed as Debian wants them
+# (gzip -9n: no name, no time stamp), the licence in Debian's machine-readable copyright format,
+# the dependencies read from the binary; the program's debugging information in a package of its
+# own, reaction-test-dbgsym. The install rules of install.cmake add the rest.
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/reaction-test)
 
 # The licence's terms (LICENSE after its title and copyright line) as the copyright format lays
@@ -15,9 +16,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/deb/
 
 find_program(GZIP gzip REQUIRED)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${PROJECT_BINARY_DIR}/deb/changelog COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/deb/README.md COPYONLY)
 configure_file(${PROJECT_BINARY_DIR}/reaction-test.6 ${PROJECT_BINARY_DIR}/deb/reaction-test.6
                COPYONLY)
-set(compressed ${PROJECT_BINARY_DIR}/deb/changelog.gz ${PROJECT_BINARY_DIR}/deb/reaction-test.6.gz)
+set(compressed ${PROJECT_BINARY_DIR}/deb/changelog.gz ${PROJECT_BINARY_DIR}/deb/reaction-test.6.gz
+               ${PROJECT_BINARY_DIR}/deb/README.md.gz)
 foreach(file IN LISTS compressed)
   string(REGEX REPLACE "\\.gz$" "" plain ${file})
   add_custom_command(OUTPUT ${file} COMMAND ${GZIP} -9n --keep --force ${plain}
@@ -27,7 +30,7 @@ add_custom_target(reaction_debian_files ALL DEPENDS ${compressed})
 
 install(FILES ${PROJECT_BINARY_DIR}/deb/reaction-test.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_BINARY_DIR}/deb/copyright ${PROJECT_BINARY_DIR}/deb/changelog.gz
-        DESTINATION ${doc_dir})
+              ${PROJECT_BINARY_DIR}/deb/README.md.gz DESTINATION ${doc_dir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME reaction-test)
@@ -49,13 +52,17 @@ Alt pressed alone count as keys too.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${REACTION_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The maker's page, the one the program's farewell screen gives.
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.vornexsoft.example/products/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Stripped, unless DEB_BUILD_OPTIONS says nostrip, as Debian's own builds take it.
-if("$ENV{DEB_BUILD_OPTIONS}" MATCHES "(^|[ ,])nostrip([ ,]|$)")
-  set(CPACK_STRIP_FILES OFF)
-else()
-  set(CPACK_STRIP_FILES ON)
+# Stripped, its debugging information kept in reaction-test-dbgsym (a .ddeb, as Debian's own
+# builds make one), unless DEB_BUILD_OPTIONS says nostrip (REACTION_DEBIAN_STRIP, install.cmake).
+# CPack strips the files it takes the debugging information from itself.
+set(CPACK_STRIP_FILES OFF)
+if(REACTION_DEBIAN_STRIP)
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_dbgsym.cmake)
 endif()
 # Directories as Debian wants them whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -11,7 +11,7 @@ set -euo pipefail
 set_name=${1:-all}
 build_packages=(make g++ cmake ninja-build)
 package_packages=(dpkg-dev file)
-windows_packages=(g++-mingw-w64-x86-64-posix)
+windows_packages=(g++-mingw-w64-x86-64-posix zip)
 windows_test_packages=(googletest wine wine64)
 
 # The runtime of clang's sanitizers and libFuzzer comes in a package named after clang's major

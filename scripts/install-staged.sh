@@ -33,6 +33,22 @@ write_record() {
 
 cd "$stage"
 mapfile -t files < <(find . ! -type d | sort)
+
+# Before anything is changed, the rights it takes: the folder each file goes into, or the nearest
+# one there is above it, must be writable. Without them (`make uninstall` after `sudo make
+# install`) one line says so, not a "Permission denied" for each file.
+for file in "${files[@]}"; do
+  target=$destdir${file#.}
+  [ "$action" = uninstall ] && [ ! -e "$target" ] && [ ! -L "$target" ] && continue
+  folder=$(dirname "$target")
+  while [ ! -e "$folder" ]; do folder=$(dirname "$folder"); done
+  if [ ! -w "$folder" ]; then
+    needs="the right to write there"
+    [ "$action" = uninstall ] && needs="the rights the install had"
+    echo "make $action: no right to write in $folder; it needs $needs: sudo make $action" >&2
+    exit 1
+  fi
+done
 made=()
 folders=()
 for file in "${files[@]}"; do
@@ -57,7 +73,7 @@ for file in "${files[@]}"; do
   fi
 done
 if [ "$action" = install ]; then
-  [ ${#made[@]} -eq 0 ] || printf '%s\n' "${made[@]}" | write_record '>>'
+  [ ${#made[@]} -eq 0 ] || [ -z "$record" ] || printf '%s\n' "${made[@]}" | write_record '>>'
   exit 0
 fi
 

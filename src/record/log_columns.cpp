@@ -47,11 +47,17 @@ std::string stimulusName(const TestRecord& record) {
 }
 
 // Milliseconds with exactly three decimals, from whole microseconds: -0.125, 219.004.
+// Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping copies where a literal is
+// put before a string.
 std::string millisecondsText(long long micros) {
   const long long magnitude = micros < 0 ? -micros : micros;
-  std::string decimals = std::to_string(magnitude % 1000);
-  decimals.insert(0, 3 - decimals.size(), '0');
-  return (micros < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + decimals;
+  std::string text = micros < 0 ? "-" : "";
+  text += std::to_string(magnitude / 1000);
+  text += '.';
+  const std::string decimals = std::to_string(magnitude % 1000);
+  text.append(3 - decimals.size(), '0');
+  text += decimals;
+  return text;
 }
 
 bool allDigits(std::string_view text) {

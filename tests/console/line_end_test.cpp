@@ -245,14 +245,15 @@ TEST(LineEnd, InputsEndingInColumns79And80AndWrappedLandAsTheTextScreenWritesThe
 // The two faults a person met at the menu, spelt out.
 TEST(LineEnd, ACommaLineEndingInColumn80IsAnsweredOnRow7AndAskedAgainOnRow8) {
   test::ProgramRun run;
-  run.host.typeAt(1.0, "," + std::string(18, 'x') + "\r");
+  const std::string typed = std::string(",").append(18, 'x');
+  run.host.typeAt(1.0, typed + "\r");
   run.host.typeAt(2.0, "q\r");
   run.run([&] {
     run.console.moveCursor(5, startColumn);
     run.console.readLine("");
   });
   const CellGrid& screen = run.console.screen().cells();
-  EXPECT_EQ(rowText(screen, 5), rowWith(startColumn, "," + std::string(18, 'x')));
+  EXPECT_EQ(rowText(screen, 5), rowWith(startColumn, typed));
   EXPECT_EQ(rowText(screen, 6), rowWith(1, ""));
   EXPECT_EQ(rowText(screen, 7), rowWith(1, "Redo from start"));
   EXPECT_EQ(rowText(screen, 8), rowWith(1, "q"));

@@ -189,7 +189,9 @@ TEST(TerminalEndToEnd, KeysTheProgramNeverReadDoNotReachTheShellAfterIt) {
     const std::vector<std::string> rows = session.allRows();
     const std::vector<std::string> shellRows = {padded(c.shellSays), padded("typed"),
                                                 padded("[typed]")};
-    EXPECT_TRUE(std::ranges::search(rows, shellRows).begin() != rows.end()) << session.screenText();
+    EXPECT_TRUE(std::search(rows.begin(), rows.end(), shellRows.begin(), shellRows.end()) !=
+                rows.end())
+        << session.screenText();
   }
 }
 

@@ -249,7 +249,8 @@ TEST(LinuxKeyboard, CtrlPauseIsTheBreakAndPauseAloneTypesNothing) {
 TEST(LinuxKeyboard, AKeyCodeCutOffBetweenTwoReadsWaitsForItsRest) {
   LinuxKeyboard keyboard(keymapOf(usEntries), noLocks);
   EXPECT_EQ(decoded(keyboard, std::string("\x00\x83", 2)), std::vector<std::string>{});
-  EXPECT_EQ(decoded(keyboard, "\x9b" + tap(30)), (std::vector<std::string>{"<break>", "a"}));
+  EXPECT_EQ(decoded(keyboard, std::string("\x9b").append(tap(30))),
+            (std::vector<std::string>{"<break>", "a"}));
 }
 
 TEST(LinuxKeyboard, TheLockKeysChangeTheConsolesLockFlags) {
@@ -311,7 +312,8 @@ TEST(LinuxKeyboard, AnAwaitedCursorPositionReportIsNoKeys) {
 TEST(LinuxKeyboard, BytesThatTurnOutNoReportAreTheKeysTheyAre) {
   LinuxKeyboard keyboard(keymapOf(usEntries), noLocks);
   keyboard.awaitCursorPosition();
-  EXPECT_EQ(decoded(keyboard, "\x1b" + tap(30)), (std::vector<std::string>{"]", "a"}));
+  EXPECT_EQ(decoded(keyboard, std::string("\x1b").append(tap(30))),
+            (std::vector<std::string>{"]", "a"}));
   EXPECT_EQ(keyboard.cursorPositionReplied(), std::nullopt);
   // The key whose code is ESC (the ] key) alone at the end of a read is not held back.
   EXPECT_EQ(decoded(keyboard, "\x1b"), std::vector<std::string>{"]"});

@@ -50,7 +50,8 @@ std::string pictureDifferences(const Emulator& emulator, const CellGrid& cells,
       const Cell& cell = cells.at(row, column);
       const std::string wrong = cellDifference(emulator.cell(row, column), cell, asciiOnly);
       if (wrong.empty()) continue;
-      differences += "(" + std::to_string(row) + "," + std::to_string(column) + ") code " +
+      differences += '(';
+      differences += std::to_string(row) + "," + std::to_string(column) + ") code " +
                      std::to_string(cell.character) + " colour " + std::to_string(cell.color) +
                      ": " + wrong + "; ";
       ++told;

@@ -80,6 +80,28 @@ check_case "folders there before" "usr/local/bin usr/local/share/+ usr/local/sha
 # Last, so that the build keeps the default install folders.
 check_case "DESTDIR" "" usr/local/bin/reaction-test usr/local/share DESTDIR="$root"
 
+# `cmake --install` into a prefix other than the one the build was configured with (by the case
+# before, /usr/local): the desktop entry names the program where this install put it. Cases: the
+# name, DESTDIR, the prefix, where the program lands under $root and what the entry must start.
+check_prefix() {
+  local name=$1 destdir=$2 prefix=$3 program=$4 exec=$5
+  rm -rf "$root"
+  mkdir "$root"
+  if ! DESTDIR=$destdir cmake --install "$build_dir" --prefix "$prefix" >"$work/log" 2>&1; then
+    fail "$name: cmake --install failed"
+    cat "$work/log"
+    return
+  fi
+  [ -x "$root/$program" ] || fail "$name: no program at $root/$program"
+  local entry found
+  entry=$root/${program%/bin/reaction-test}/share/applications/reaction-test.desktop
+  found=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null)
+  [ "$found" = "$exec" ] || fail "$name: the desktop entry starts '$found', not '$exec'"
+}
+check_prefix "--prefix /usr into a DESTDIR" "$root" /usr usr/bin/reaction-test /usr/bin/reaction-test
+check_prefix "--prefix of a folder" "" "$root/opt" opt/bin/reaction-test "$root/opt/bin/reaction-test"
+rm -rf "$root"
+
 mapfile -t foreign < <(find "$source_dir" ! -user "$(stat -c %u "$source_dir")")
 [ ${#foreign[@]} -eq 0 ] || fail "files in the tree owned by another user: ${foreign[*]:0:5}"
 
