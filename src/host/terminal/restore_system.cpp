@@ -1,0 +1,69 @@
+#include "restore_system.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/kd.h>
+#endif
+
+#include "monotonic_clock.h"
+#include "terminal_restore.h"
+
+namespace rt {
+
+namespace {
+
+void waitForRoomUntil(int fd, std::int64_t deadline) { waitForRoom(fd, deadline); }
+
+void dropUnreadOutput(int fd) { tcflush(fd, TCOFLUSH); }
+
+int setSettings(int fd, const termios& settings) { return tcsetattr(fd, TCSANOW, &settings); }
+
+void dropUnreadInput(int fd) { tcflush(fd, TCIFLUSH); }
+
+int setKeyboardMode(int fd, int mode) {
+#if defined(__linux__)
+  return ::ioctl(fd, KDSKBMODE, mode);
+#else
+  (void)fd;
+  (void)mode;
+  errno = ENOTTY;
+  return -1;
+#endif
+}
+
+void closeConsole(int fd, bool controlling) {
+  if (controlling) (void)::ioctl(fd, TIOCNOTTY);
+  ::close(fd);
+}
+
+// Looked at before the open as well as after: opened by a session leader without a controlling
+// terminal, another device would become its controlling terminal.
+int openConsole(const char* path, dev_t device, bool controlling) {
+  struct stat status {};
+  if (::stat(path, &status) != 0 || !S_ISCHR(status.st_mode) || status.st_rdev != device) {
+    return -1;
+  }
+  const int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | (controlling ? 0 : O_NOCTTY));
+  if (fd < 0) return -1;
+  if (::fstat(fd, &status) != 0 || status.st_rdev != device) {
+    closeConsole(fd, controlling);
+    return -1;
+  }
+  return fd;
+}
+
+constexpr RestoreSystem realSystem{monotonicMicros,  writeAtOnce, waitForRoomUntil,
+                                   dropUnreadOutput, setSettings, dropUnreadInput,
+                                   setKeyboardMode,  openConsole, closeConsole};
+
+}  // namespace
+
+const RestoreSystem& realRestoreSystem() { return realSystem; }
+
+}  // namespace rt
