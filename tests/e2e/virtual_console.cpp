@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <termios.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -312,6 +315,30 @@ std::uint16_t KeymapChange::symbolAt(const std::string& device, int table, int k
   kbentry entry{static_cast<unsigned char>(table), static_cast<unsigned char>(key), 0};
   ::ioctl(Opened(device), KDGKBENT, &entry);
   return entry.kb_value;
+}
+
+std::string VirtualConsole::settingsNow() const {
+  termios settings{};
+  if (tcgetattr(Opened(device_), &settings) != 0) return {};
+  char text[16];
+  std::string written;
+  for (const tcflag_t flags :
+       {settings.c_iflag, settings.c_oflag, settings.c_cflag, settings.c_lflag}) {
+    std::snprintf(text, sizeof text, "%s%lx", written.empty() ? "" : ":",
+                  static_cast<unsigned long>(flags));
+    written += text;
+  }
+  for (const cc_t character : settings.c_cc) {
+    std::snprintf(text, sizeof text, ":%x", static_cast<unsigned>(character));
+    written += text;
+  }
+  return written;
+}
+
+std::string VirtualConsole::settingsFound() const {
+  std::string found = fileContents(folder_.path() / "before");
+  while (!found.empty() && found.back() == '\n') found.pop_back();
+  return found;
 }
 
 }  // namespace rt::e2e

@@ -94,6 +94,13 @@ class VirtualConsole {
   // Whether the terminal's settings after the program are those before it.
   bool settingsKept() const;
 
+  // The shell started on the console (the program itself once the shell has exec'd it).
+  pid_t shellPid() const { return shell_; }
+  // The console's settings as `stty -g` writes them: now, read through a descriptor opened
+  // afresh, and as the shell noted them before the program.
+  std::string settingsNow() const;
+  std::string settingsFound() const;
+
  private:
   // Starts the shell with the script; `controlling`: the console is its controlling terminal.
   void launch(const std::string& command, bool controlling);
