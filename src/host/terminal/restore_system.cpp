@@ -18,6 +18,13 @@ namespace rt {
 
 namespace {
 
+bool terminalPath(int fd, char* path, std::size_t size, dev_t& device) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  device = status.st_rdev;
+  return ::ttyname_r(fd, path, size) == 0;
+}
+
 void waitForRoomUntil(int fd, std::int64_t deadline) { waitForRoom(fd, deadline); }
 
 void dropUnreadOutput(int fd) { tcflush(fd, TCOFLUSH); }
@@ -58,9 +65,18 @@ int openConsole(const char* path, dev_t device, bool controlling) {
   return fd;
 }
 
-constexpr RestoreSystem realSystem{monotonicMicros,  writeAtOnce, waitForRoomUntil,
-                                   dropUnreadOutput, setSettings, dropUnreadInput,
-                                   setKeyboardMode,  openConsole, closeConsole};
+constexpr RestoreSystem realSystem{
+    .now = monotonicMicros,
+    .terminalPath = terminalPath,
+    .write = writeAtOnce,
+    .waitForRoom = waitForRoomUntil,
+    .dropUnreadOutput = dropUnreadOutput,
+    .setSettings = setSettings,
+    .dropUnreadInput = dropUnreadInput,
+    .setKeyboardMode = setKeyboardMode,
+    .openConsole = openConsole,
+    .closeConsole = closeConsole,
+};
 
 }  // namespace
 

@@ -15,6 +15,9 @@ namespace rt {
 struct RestoreSystem {
   // The monotonic clock, in microseconds.
   std::int64_t (*now)();
+  // The path and the device of the terminal at `fd` (false when it has none): the way back to
+  // it once it is hung up.
+  bool (*terminalPath)(int fd, char* path, std::size_t size, dev_t& device);
   // One write that never waits: as write(2), EAGAIN when the terminal takes nothing now.
   ssize_t (*write)(int fd, const char* data, std::size_t length);
   // Returns when `fd` takes bytes again, when a signal comes, or at `deadline`.

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "monotonic_clock.h"
@@ -202,10 +201,9 @@ void rememberTerminal(int inputFd, int outputFd, const termios& settings) {
   state->outputFd = outputFd;
   state->settings = settings;
   // Kept from the start: once the terminal is hung up, its path is the way back to it.
-  struct stat status {};
-  const bool device = ::fstat(inputFd, &status) == 0 && S_ISCHR(status.st_mode);
-  state->device = device ? status.st_rdev : 0;
-  if (!device || ::ttyname_r(inputFd, state->path, sizeof state->path) != 0) state->path[0] = '\0';
+  if (!sys->terminalPath(inputFd, state->path, sizeof state->path, state->device)) {
+    state->path[0] = '\0';
+  }
 }
 
 void rememberKeyboardMode(int mode) { state->keyboardMode = mode; }
@@ -228,7 +226,7 @@ bool sendSwitch(std::string_view bytes) {
   Outgoing& owed = state->owed;
   if (owed.done()) {
     owed.clear();
-    const ssize_t written = writeAtOnce(state->outputFd, bytes.data(), bytes.size());
+    const ssize_t written = sys->write(state->outputFd, bytes.data(), bytes.size());
     // A terminal that is gone shows up at the next ordinary write.
     if (written > 0) bytes.remove_prefix(static_cast<std::size_t>(written));
     if (written < 0 && errno != EAGAIN && errno != EINTR) return true;
