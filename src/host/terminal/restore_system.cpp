@@ -9,6 +9,7 @@
 
 #if defined(__linux__)
 #include <linux/kd.h>
+#include <sys/sysmacros.h>
 #endif
 
 #include "monotonic_clock.h"
@@ -49,11 +50,25 @@ void closeConsole(int fd, bool controlling) {
   ::close(fd);
 }
 
+// A Linux virtual console, /dev/tty1 to /dev/tty63: a device that stays the same console for
+// good, where a pseudo-terminal's number may be another's by now.
+bool virtualConsole(dev_t device) {
+#if defined(__linux__)
+  constexpr unsigned consoleMajor = 4;
+  constexpr unsigned lastConsole = 63;
+  return major(device) == consoleMajor && minor(device) >= 1 && minor(device) <= lastConsole;
+#else
+  (void)device;
+  return false;
+#endif
+}
+
 // Looked at before the open as well as after: opened by a session leader without a controlling
 // terminal, another device would become its controlling terminal.
 int openConsole(const char* path, dev_t device, bool controlling) {
   struct stat status {};
-  if (::stat(path, &status) != 0 || !S_ISCHR(status.st_mode) || status.st_rdev != device) {
+  if (!virtualConsole(device) || ::stat(path, &status) != 0 || !S_ISCHR(status.st_mode) ||
+      status.st_rdev != device) {
     return -1;
   }
   const int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | (controlling ? 0 : O_NOCTTY));
