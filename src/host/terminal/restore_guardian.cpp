@@ -82,11 +82,14 @@ void nameTheGuardian() {
 #endif
 }
 
-// The program closes the pipe a moment before its process has ended; a program that leads its
-// console's session hangs the console up in that moment, and the restore must come after the
-// hang-up, so that it finds the console as the hang-up leaves it. The signal comes when the
-// program is gone and the guardian has another parent; a second at the most.
+// The program closes the pipe a moment before its process has ended; a program that leads the
+// session of a Linux console hangs the console up in that moment, and the restore must come after
+// the hang-up, so that it finds the console as the hang-up leaves it. The signal comes when the
+// program is gone and the guardian has another parent; a second at the most. Anywhere else the
+// restore goes at once: a shell told of the program's end at the same moment would otherwise
+// draw its prompt before the restore, on the program's screen.
 void waitUntilTheProgramIsGone(pid_t program) {
+  if (::getsid(0) != program || !linuxConsoleTaken()) return;
   sigset_t gone;
   sigemptyset(&gone);
   sigaddset(&gone, programGoneSignal);

@@ -286,6 +286,8 @@ void restoreTerminal() {
   errno = savedErrno;
 }
 
+bool linuxConsoleTaken() { return state->keyboardMode != noKeyboardMode; }
+
 bool consoleKeyboardModeOwed() { return state->keyboardModeOwed; }
 
 void putBackHungUpConsolesKeyboardMode() {

@@ -58,6 +58,8 @@ ssize_t writeAtOnce(int fd, const char* data, std::size_t length);
 // then) is opened again by its path, kept from the start, and the restore goes on there. Safe from
 // a signal handler.
 void restoreTerminal();
+// Whether the keyboard mode of a Linux console is remembered: the program has taken it.
+bool linuxConsoleTaken();
 // Whether a restore found the Linux console hung up and could not put its keyboard mode back on
 // the console opened anew, which is no longer the process's controlling terminal.
 bool consoleKeyboardModeOwed();
