@@ -9,11 +9,9 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <termios.h>
-
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -320,18 +318,21 @@ std::uint16_t KeymapChange::symbolAt(const std::string& device, int table, int k
 std::string VirtualConsole::settingsNow() const {
   termios settings{};
   if (tcgetattr(Opened(device_), &settings) != 0) return {};
-  char text[16];
+  // In hexadecimal, the four flags and then each control character, colon-separated.
   std::string written;
+  const auto write = [&written](unsigned long value) {
+    std::string digits;
+    do {
+      digits.insert(digits.begin(), "0123456789abcdef"[value % 16]);
+      value /= 16;
+    } while (value != 0);
+    written += (written.empty() ? "" : ":") + digits;
+  };
   for (const tcflag_t flags :
        {settings.c_iflag, settings.c_oflag, settings.c_cflag, settings.c_lflag}) {
-    std::snprintf(text, sizeof text, "%s%lx", written.empty() ? "" : ":",
-                  static_cast<unsigned long>(flags));
-    written += text;
+    write(flags);
   }
-  for (const cc_t character : settings.c_cc) {
-    std::snprintf(text, sizeof text, ":%x", static_cast<unsigned>(character));
-    written += text;
-  }
+  for (const cc_t character : settings.c_cc) write(character);
   return written;
 }
 
