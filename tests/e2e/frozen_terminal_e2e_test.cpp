@@ -83,6 +83,49 @@ TEST(FrozenTerminalEndToEnd, AStopAndAResumeIntoAFullTerminalHoldNothingBack) {
   expectPutBackOnceRead(session);
 }
 
+// A kill -9 while the program's own restore waits for a terminal that reads nothing leaves the
+// rest of that restore to the guardian, which finishes it. The restore waits a fraction of a
+// second: a session in which the kill came too late (the program had ended by itself) is tried
+// again.
+TEST(FrozenTerminalEndToEnd, AKill9DuringTheProgramsOwnRestoreIsFinishedByTheGuardian) {
+  for (int attempt = 1; attempt <= 10; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    ReactionSession session(kittyTerminal());
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    ASSERT_NE(guardianOf(session.pid()), 0);
+    ASSERT_TRUE(fillTheTerminal(session));
+    kill(session.pid(), SIGTERM);
+    // The restore's wait for room, a poll; the host's own waits are ppoll and write.
+    if (!session.waitFor([&] { return inSyscall(session.pid(), SYS_poll); }, 1s)) continue;
+    kill(session.pid(), SIGKILL);
+    ASSERT_TRUE(session.waitFor(
+        [&] { return session.hasExited() && processesWith(3, session.pid()).empty(); }, 5s));
+    if (session.exitSignal() != SIGKILL) continue;
+    expectPutBackOnceRead(session);
+    return;
+  }
+  FAIL() << "no kill -9 came while the program's restore waited";
+}
+
+// A restore long after a stop and resume waits for a terminal that reads nothing as long as the
+// first restore would: its time counts from its own start, not from the stop's. The gap, longer
+// than the restore's whole wait, is what is tried here.
+TEST(FrozenTerminalEndToEnd, ARestoreLongAfterAStopAndResumeStillWaitsForTheTerminal) {
+  ReactionSession session(kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  // Given back and taken again at once: nobody could continue this program.
+  kill(session.pid(), SIGTSTP);
+  ASSERT_TRUE(session.waitFor(
+      [&] { return count(session.output(), leaveAlternate) == 1 && session.altScreenActive(); },
+      5s));
+  ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
+  session.pumpFor(600ms);
+  ASSERT_TRUE(fillTheTerminal(session));
+  EXPECT_LT(endBy(session, SIGTERM), 1s);
+  EXPECT_EQ(session.exitSignal(), SIGTERM);
+  expectPutBackOnceRead(session);
+}
+
 // The same from a shell with job control: stopped, then `fg` while the terminal reads nothing.
 TEST(FrozenTerminalEndToEnd, FgIntoAFullTerminalHoldsNothingBack) {
   ReactionSession session("set -m; \"$0\"; read line; fg >/dev/null 2>&1", kittyTerminal());

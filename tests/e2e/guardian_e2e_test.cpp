@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,15 @@ std::string processName(pid_t pid) {
   std::string name;
   std::getline(file, name);
   return name;
+}
+
+// The command line as `pkill -f` matches it: the arguments with a space between each two.
+std::string commandLine(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::replace(line.begin(), line.end(), '\0', ' ');
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 // The terminal as the program found it: settings, main screen, cursor and its style, the
@@ -226,6 +236,26 @@ TEST(GuardianEndToEnd, AnOrdinaryEndLeavesTheGuardianNothingToDo) {
     EXPECT_TRUE(session.output().ends_with(kittyPutBack));
     expectAllPutBack(session);
   }
+}
+
+// What ends the program by its name or its command line (`pkill -9 -f reaction-test`, here
+// narrowed to this one program) passes the guardian over, which has a name and a command line of
+// its own: it is left to put the terminal back.
+TEST(GuardianEndToEnd, AKillByTheProgramsCommandLinePassesTheGuardianOver) {
+  const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                    ("guardian-pkill-" + std::to_string(getpid()) + ".csv");
+  ReactionSession session("exec \"$0\" --log " + log.string(), kittyTerminal());
+  ASSERT_TRUE(session.reachMenu()) << session.screenText();
+  const pid_t guardian = guardianOf(session.pid());
+  ASSERT_NE(guardian, 0);
+  EXPECT_EQ(commandLine(guardian), "reaction-guard");
+  EXPECT_TRUE(commandLine(session.pid()).ends_with("reaction-test --log " + log.string()));
+  const std::string kill = "pkill -9 -f -- 'reaction-test --log " + log.string() + "$'";
+  ASSERT_EQ(std::system(kill.c_str()), 0) << kill;
+  ASSERT_TRUE(allGone(session, 1s)) << session.screenText();
+  EXPECT_EQ(session.exitSignal(), SIGKILL);
+  expectAllPutBack(session);
+  std::filesystem::remove(log);
 }
 
 // A guardian that dies leaves the program as it was: it plays on, and puts the terminal back

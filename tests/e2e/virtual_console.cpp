@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -312,6 +313,33 @@ std::uint16_t KeymapChange::symbolAt(const std::string& device, int table, int k
   kbentry entry{static_cast<unsigned char>(table), static_cast<unsigned char>(key), 0};
   ::ioctl(Opened(device), KDGKBENT, &entry);
   return entry.kb_value;
+}
+
+std::string VirtualConsole::settingsNow() const {
+  termios settings{};
+  if (tcgetattr(Opened(device_), &settings) != 0) return {};
+  // In hexadecimal, the four flags and then each control character, colon-separated.
+  std::string written;
+  const auto write = [&written](unsigned long value) {
+    std::string digits;
+    do {
+      digits.insert(digits.begin(), "0123456789abcdef"[value % 16]);
+      value /= 16;
+    } while (value != 0);
+    written += (written.empty() ? "" : ":") + digits;
+  };
+  for (const tcflag_t flags :
+       {settings.c_iflag, settings.c_oflag, settings.c_cflag, settings.c_lflag}) {
+    write(flags);
+  }
+  for (const cc_t character : settings.c_cc) write(character);
+  return written;
+}
+
+std::string VirtualConsole::settingsFound() const {
+  std::string found = fileContents(folder_.path() / "before");
+  while (!found.empty() && found.back() == '\n') found.pop_back();
+  return found;
 }
 
 }  // namespace rt::e2e

@@ -85,6 +85,12 @@ class VirtualConsole {
   bool show(int console);
   int number() const { return number_; }
   const std::string& device() const { return device_; }
+  // The shell started on the console (the program itself once the shell has exec'd it).
+  pid_t shellPid() const { return shell_; }
+  // The console's settings as `stty -g` writes them: now, read through a descriptor opened
+  // afresh, and as the shell noted them before the program.
+  std::string settingsNow() const;
+  std::string settingsFound() const;
 
   // The program under the shell, 0 once it has gone.
   pid_t programPid() const;

@@ -8,8 +8,9 @@ namespace rt {
 // signal handler installed. It shares the restore's state (shareRestoreState) and sleeps in one
 // read of a pipe whose other end only the program holds, so it costs the program nothing while
 // it runs; once the program has ended, whichever way, it finishes whatever restore the program
-// did not (nothing after an ordinary end) and exits. Without the guardian (no memory to share,
-// no process to be had) the program runs as before.
+// did not (nothing after an ordinary end), a hung-up Linux console's keyboard mode included, and
+// exits. Its name and command line are its own, not the program's. Without the guardian (no memory
+// to share, no process to be had) the program runs as before.
 void startRestoreGuardian(int inputFd, int outputFd);
 
 }  // namespace rt

@@ -10,15 +10,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#if defined(__linux__)
-#include <linux/kd.h>
-#endif
-
 #include "monotonic_clock.h"
+#include "restore_system.h"
 #include "terminal_signals.h"
 
 namespace rt {
@@ -69,7 +65,13 @@ struct RestoreState {
   int inputFd = -1;
   int outputFd = -1;
   termios settings{};
+  // The terminal's path and device, to open it again once it is hung up; no path when unknown.
+  char path[64] = {};
+  dev_t device = 0;
   std::atomic<int> keyboardMode{noKeyboardMode};
+  // The keyboard mode of a hung-up console that a restore could not put back for want of the
+  // right to the console: the guardian puts it back from a session of its own.
+  std::atomic<bool> keyboardModeOwed{false};
   Outgoing owed;  // the rest of a switch, ahead of everything else
   UndoSteps undo;
   std::atomic<bool> givenBack{false};
@@ -80,6 +82,25 @@ struct RestoreState {
 
 RestoreState ownState;
 RestoreState* state = &ownState;
+const RestoreSystem* sys = &realRestoreSystem();
+
+// This process's own descriptor of a hung-up console, opened again by its path; none until then.
+int reopenedFd = -1;
+
+int inputFd() { return reopenedFd >= 0 ? reopenedFd : state->inputFd; }
+int outputFd() { return reopenedFd >= 0 ? reopenedFd : state->outputFd; }
+
+// Once the terminal is hung up (its session's leader gone, a hang-up asked for), every call on
+// the descriptors the process has fails with EIO; the console opened again by its path takes
+// the rest of the restore. Only a Linux console the program took the keyboard of, a device that
+// stays the same one (a pseudo-terminal's number may be another's by now), and once.
+bool reopenConsole() {
+  if (reopenedFd >= 0 || state->keyboardMode == noKeyboardMode || state->path[0] == '\0') {
+    return false;
+  }
+  reopenedFd = sys->openConsole(state->path, state->device, false);
+  return reopenedFd >= 0;
+}
 
 enum class Progress { Done, Blocked, Gone };
 
@@ -88,7 +109,7 @@ Progress sendNow(Outgoing& out) {
   while (!out.done()) {
     SignalsHeld held;
     const std::size_t sent = out.sent;
-    const ssize_t written = writeAtOnce(state->outputFd, out.bytes + sent, out.length - sent);
+    const ssize_t written = sys->write(outputFd(), out.bytes + sent, out.length - sent);
     if (written > 0) {
       out.sent = sent + static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EAGAIN) {
@@ -108,24 +129,42 @@ bool sendForRestore(Outgoing& out) {
   for (;;) {
     const Progress progress = sendNow(out);
     if (progress == Progress::Done) return true;
-    if (progress == Progress::Gone) return false;
-    const std::int64_t now = monotonicMicros();
+    if (progress == Progress::Gone) {
+      // A hung-up console takes the rest on a descriptor opened anew.
+      if (errno == EIO && reopenConsole()) continue;
+      return false;
+    }
+    const std::int64_t now = sys->now();
     // Output stopped by flow control takes nothing even after the drop: given up.
     if (now >= started + 2 * restoreWaitMicros) return false;
     if (now >= started + restoreWaitMicros && !state->unreadDropped.exchange(true)) {
       // Pictures the terminal never read are of no use now; dropping them makes room.
-      tcflush(state->outputFd, TCOFLUSH);
+      sys->dropUnreadOutput(outputFd());
       continue;
     }
-    waitForRoom(state->outputFd, started + (state->unreadDropped ? 2 : 1) * restoreWaitMicros);
+    sys->waitForRoom(outputFd(), started + (state->unreadDropped ? 2 : 1) * restoreWaitMicros);
   }
 }
 
 void putKeyboardModeBack() {
-#if defined(__linux__)
   const int mode = state->keyboardMode;
-  if (mode != noKeyboardMode) (void)::ioctl(state->inputFd, KDSKBMODE, mode);
-#endif
+  if (mode == noKeyboardMode) return;
+  bool back = sys->setKeyboardMode(inputFd(), mode) == 0;
+  if (!back && errno == EIO && reopenConsole()) back = sys->setKeyboardMode(inputFd(), mode) == 0;
+  // Refused on the console opened anew, which is no longer this process's controlling terminal.
+  state->keyboardModeOwed = !back && reopenedFd >= 0;
+}
+
+// Right away, not after the output drains: a terminal that reads nothing must not hold the
+// settings back. Unread keys are dropped, so that they do not reach the shell as stray text.
+void putSettingsBack() {
+  for (;;) {
+    if (sys->setSettings(inputFd(), state->settings) == 0) break;
+    if (errno == EINTR) continue;
+    if (errno == EIO && reopenConsole()) continue;
+    break;
+  }
+  sys->dropUnreadInput(inputFd());
 }
 
 // The restore from wherever the one in progress got to: each byte is sent once, whichever of
@@ -135,11 +174,7 @@ void finishRestore() {
   // Keys as characters again before the settings, which would otherwise be applied to key
   // codes.
   putKeyboardModeBack();
-  // Right away, not after the output drains: a terminal that reads nothing must not hold the
-  // settings back. Unread keys are dropped, so that they do not reach the shell as stray text.
-  while (tcsetattr(state->inputFd, TCSANOW, &state->settings) != 0 && errno == EINTR) {
-  }
-  tcflush(state->inputFd, TCIFLUSH);
+  putSettingsBack();
   state->restored = true;
 }
 
@@ -154,6 +189,8 @@ bool shareRestoreState() {
   shared->inputFd = state->inputFd;
   shared->outputFd = state->outputFd;
   shared->settings = state->settings;
+  std::memcpy(shared->path, state->path, sizeof shared->path);
+  shared->device = state->device;
   shared->keyboardMode = state->keyboardMode.load();
   state = shared;
   return true;
@@ -163,6 +200,10 @@ void rememberTerminal(int inputFd, int outputFd, const termios& settings) {
   state->inputFd = inputFd;
   state->outputFd = outputFd;
   state->settings = settings;
+  // Kept from the start: once the terminal is hung up, its path is the way back to it.
+  if (!sys->terminalPath(inputFd, state->path, sizeof state->path, state->device)) {
+    state->path[0] = '\0';
+  }
 }
 
 void rememberKeyboardMode(int mode) { state->keyboardMode = mode; }
@@ -185,7 +226,7 @@ bool sendSwitch(std::string_view bytes) {
   Outgoing& owed = state->owed;
   if (owed.done()) {
     owed.clear();
-    const ssize_t written = writeAtOnce(state->outputFd, bytes.data(), bytes.size());
+    const ssize_t written = sys->write(state->outputFd, bytes.data(), bytes.size());
     // A terminal that is gone shows up at the next ordinary write.
     if (written > 0) bytes.remove_prefix(static_cast<std::size_t>(written));
     if (written < 0 && errno != EAGAIN && errno != EINTR) return true;
@@ -236,13 +277,26 @@ void waitForRoom(int fd, std::optional<std::int64_t> deadline) {
 void restoreTerminal() {
   if (state->inputFd < 0) return;
   const int savedErrno = errno;
-  const std::int64_t now = monotonicMicros();
+  const std::int64_t now = sys->now();
   const bool first = !state->givenBack.exchange(true);
   std::int64_t unset = 0;
   state->restoreStarted.compare_exchange_strong(unset, now);
   // A restore that this call cut into is finished here: the process may end right after.
   if (first || !state->restored) finishRestore();
   errno = savedErrno;
+}
+
+bool linuxConsoleTaken() { return state->keyboardMode != noKeyboardMode; }
+
+bool consoleKeyboardModeOwed() { return state->keyboardModeOwed; }
+
+void putBackHungUpConsolesKeyboardMode() {
+  if (!state->keyboardModeOwed) return;
+  const int fd = sys->openConsole(state->path, state->device, true);
+  if (fd < 0) return;
+  if (sys->setKeyboardMode(fd, state->keyboardMode) == 0) state->keyboardModeOwed = false;
+  sys->dropUnreadInput(fd);
+  sys->closeConsole(fd, true);
 }
 
 void endForTerminalGone() {
@@ -262,6 +316,15 @@ void reclaimTerminal() {
   state->restoreStarted = 0;
   state->unreadDropped = false;
   state->givenBack = false;
+}
+
+void useRestoreSystem(const RestoreSystem& system) { sys = &system; }
+
+void forgetTerminal() {
+  if (reopenedFd >= 0) sys->closeConsole(reopenedFd, false);
+  reopenedFd = -1;
+  ownState.~RestoreState();
+  state = new (&ownState) RestoreState;
 }
 
 }  // namespace rt

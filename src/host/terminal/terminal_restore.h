@@ -49,13 +49,24 @@ void waitForRoom(int fd, std::optional<std::int64_t> deadline = std::nullopt);
 // neither the shell nor a handler ever finds it so.
 ssize_t writeAtOnce(int fd, const char* data, std::size_t length);
 
-// Sends the undo bytes and puts the settings back, once: until the terminal is reclaimed, a
-// second call does nothing, except that a signal that cuts into a restore finishes it (and so
-// does the guardian, for a process killed in the middle of one). A terminal that takes no bytes
-// is waited for a fraction of a second, then the output it has not read is dropped to make room
-// for the undo bytes, and then, should even that free no room (output stopped by flow control),
-// they are given up. Safe from a signal handler.
+// Sends the undo bytes and puts the keyboard mode and the settings back, once: until the terminal
+// is reclaimed, a second call does nothing, except that a signal that cuts into a restore finishes
+// it (and so does the guardian, for a process killed in the middle of one). A terminal that takes
+// no bytes is waited for a fraction of a second, then the output it has not read is dropped to make
+// room for the undo bytes, and then, should even that free no room (output stopped by flow
+// control), they are given up. A Linux console that was hung up (every descriptor open on it fails
+// then) is opened again by its path, kept from the start, and the restore goes on there. Safe from
+// a signal handler.
 void restoreTerminal();
+// Whether the keyboard mode of a Linux console is remembered: the program has taken it.
+bool linuxConsoleTaken();
+// Whether a restore found the Linux console hung up and could not put its keyboard mode back on
+// the console opened anew, which is no longer the process's controlling terminal.
+bool consoleKeyboardModeOwed();
+// Puts that keyboard mode back: in a process that leads a session of its own and has no
+// controlling terminal, the console opened as its controlling terminal gives the right to the
+// mode; it is let go again afterwards, so that the session's end does not hang it up once more.
+void putBackHungUpConsolesKeyboardMode();
 // The terminal has gone away (hung up, closed): nobody is left to see a message, so the program
 // restores what it still can and ends quietly, with status 1.
 [[noreturn]] void endForTerminalGone();
