@@ -48,6 +48,8 @@ void Program::measureReaction(bool consumeKey) {
   // between (summer time, a clock set anew) changes nothing of the reaction.
   responseTime = console.clockSecondsCarriedOn();
   reactionMicros = console.keyDownTakenAt() - console.pictureShownAt();
+  disturbed =
+      console.pictureCallSpan() > heldBackBound || console.keyDownCallSpan() > heldBackBound;
   silentKey = console.silentKeyTaken();
 
   // The clock falls back to 0 at midnight. The day is added in double precision, where the sum

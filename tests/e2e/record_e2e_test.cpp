@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string header =
-    "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms\n";
-const std::string oneLine = "2024-05-01T14:03:22+02:00,1,7,12,light cyan,x,any,0.25,251.300\n";
+    "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms,disturbed\n";
+const std::string oneLine = "2024-05-01T14:03:22+02:00,1,7,12,light cyan,x,any,0.25,251.300,no\n";
 
 using test::fileContents;
 using test::writeFile;

@@ -135,9 +135,13 @@ void TtyHost::enterScreen() {
 }
 
 void TtyHost::present(const CellGrid& cells, const CursorState& cursor) {
+  // The clock readings cost no system call (the vDSO's): the picture goes out in its one write.
+  const MonoMicros called = monotonicMicros();
   handleNotices();
   if (!screenEntered_) enterScreen();
   paint(cells, cursor);
+  // A picture that changed nothing had no write of its own.
+  pictureCallAt_ = std::max(called, out_.lastWriteStartedAt());
 }
 
 // Sends the picture: the changed cells (all of them when the terminal's picture is unknown), or
@@ -207,7 +211,11 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   } else if (out_.owes()) {
     out_.sendKept();
   }
+  const MonoMicros called = monotonicMicros();
+  firstReadAt_.reset();
   readAvailable();
+  // Keys decoded before this call (a read during the start-up queries) have no read to bound.
+  inputCallAt_ = firstReadAt_.value_or(called);
   for (KeyEvent& event : pending_) events.push_back(std::move(event));
   pending_.clear();
 }
@@ -217,6 +225,8 @@ void TtyHost::readAvailable() {
   char buffer[4096];
   // A flood waits in the terminal, not here: what is decoded and not yet taken stays bounded.
   while (pending_.size() < maxPendingEvents) {
+    // Before the poll that finds the bytes: a hold-up there delays their read as much.
+    const MonoMicros before = monotonicMicros();
     pollfd input{inputFd_, POLLIN, 0};
     const int ready = ::poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
@@ -226,6 +236,7 @@ void TtyHost::readAvailable() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0 || (count == 0 && (input.revents & POLLHUP))) endForTerminalGone();
     if (count == 0) return;
+    if (!firstReadAt_) firstReadAt_ = before;
     const std::string_view bytes(buffer, static_cast<std::size_t>(count));
     if (linuxConsole_) {
       linuxConsole_->decode(bytes, pending_);
