@@ -70,6 +70,8 @@ class Console {
   // program back by there. 0 where the host has no such reading.
   MonoMicros pictureCallSpan() const { return pictureCallSpan_; }
   MonoMicros keyDownCallSpan() const { return keyDownCallSpan_; }
+  // The host's count of the time the program was ready to run but waited for a processor.
+  std::optional<MonoMicros> waitedForProcessor() { return host_.waitedForProcessor(); }
   // The first of those key-downs, when it typed nothing: which key it was, if the host knew.
   SilentKey silentKeyTaken() const { return silentKeyTaken_; }
 

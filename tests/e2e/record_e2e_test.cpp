@@ -272,7 +272,8 @@ const std::string fixtureSummary =
 
 TEST_F(RecordEndToEnd, StatsSumsUpAHandMadeLogAndNamesTheFirstLineItCannotRead) {
   // Lines 4 (no record), 12 (a column short) and 15 (empty) cannot be read; the second header
-  // is skipped, and the last line ends in CR LF.
+  // is skipped, and the last line ends in CR LF. The fixture is a log from before the disturbed
+  // column: its header and lines have nine columns, and read as they always did.
   const Finished finished = runWithoutTerminal({"--stats", fixture});
   EXPECT_EQ(finished.status, 0);
   EXPECT_EQ(finished.out, fixtureSummary);

@@ -52,9 +52,12 @@ class SimulatedHost final : public Host {
   void stepWallClockAt(double seconds, double step);
   // Every picture's write and every read of keys from now on is held back by this much: the
   // reading before the call lies that far before the reading straight after it.
-  void holdBackCalls(MonoMicros picture, MonoMicros keys) {
+  // And every wait ends that much later than its key or deadline came, the program ready to run
+  // meanwhile, as the system's count of such time says.
+  void holdBackCalls(MonoMicros picture, MonoMicros keys, MonoMicros wakeUps = 0) {
     pictureHeldBack_ = picture;
     keysHeldBack_ = keys;
+    wakeUpsHeldBack_ = wakeUps;
   }
 
   // What was recorded.
@@ -79,6 +82,7 @@ class SimulatedHost final : public Host {
     return now_ - pictureHeldBack_;
   }
   std::optional<MonoMicros> inputCallStartedAt() const override { return now_ - keysHeldBack_; }
+  std::optional<MonoMicros> waitedForProcessor() override { return waitedForProcessor_; }
   TimeOfDay timeOfDay() override;
   [[noreturn]] void endProcess(int status) override;
 
@@ -104,6 +108,8 @@ class SimulatedHost final : public Host {
   std::vector<WallClockStep> wallClockSteps_;
   MonoMicros pictureHeldBack_ = 0;
   MonoMicros keysHeldBack_ = 0;
+  MonoMicros wakeUpsHeldBack_ = 0;
+  MonoMicros waitedForProcessor_ = 0;
 };
 
 }  // namespace rt

@@ -78,6 +78,10 @@ class Host {
   // where the host's readings are the display's own time stamps (the page's frame and key event).
   virtual std::optional<MonoMicros> pictureCallStartedAt() const { return std::nullopt; }
   virtual std::optional<MonoMicros> inputCallStartedAt() const { return std::nullopt; }
+  // How long in all the program has so far been ready to run while the machine ran something
+  // else (woken by a key, say, and left waiting for a processor), where the system tells it.
+  // It may cost a system call: it is asked only outside the measured moments.
+  virtual std::optional<MonoMicros> waitedForProcessor() { return std::nullopt; }
   // Read afresh at every call.
   virtual TimeOfDay timeOfDay() = 0;
 

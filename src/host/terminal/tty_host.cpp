@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include <fcntl.h>
@@ -53,6 +54,7 @@ TtyHost::TtyHost() {
     wakeRead_ = fds[0];
     wakeWrite_ = fds[1];
   }
+  schedulerStats_ = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
   tcgetattr(inputFd_, &original_);
   rememberTerminal(inputFd_, outputFd_, original_);
   // Before any handler is installed, so that the guardian starts with none of them.
@@ -261,6 +263,22 @@ void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
 }
 
 MonoMicros TtyHost::monotonicNow() { return monotonicMicros(); }
+
+// The second of the three numbers in schedstat: nanoseconds spent waiting on a run queue.
+std::optional<MonoMicros> TtyHost::waitedForProcessor() {
+  if (schedulerStats_ < 0) return std::nullopt;
+  char text[96];
+  const ssize_t count = ::pread(schedulerStats_, text, sizeof text - 1, 0);
+  if (count <= 0) return std::nullopt;
+  text[count] = '\0';
+  char* end = nullptr;
+  std::strtoull(text, &end, 10);
+  if (end == text) return std::nullopt;
+  const char* waited = end;
+  const unsigned long long nanoseconds = std::strtoull(waited, &end, 10);
+  if (end == waited) return std::nullopt;
+  return static_cast<MonoMicros>(nanoseconds / 1000);
+}
 
 TimeOfDay TtyHost::timeOfDay() {
   timespec now{};

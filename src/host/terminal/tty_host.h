@@ -37,6 +37,7 @@ class TtyHost final : public Host {
   MonoMicros monotonicNow() override;
   std::optional<MonoMicros> pictureCallStartedAt() const override { return pictureCallAt_; }
   std::optional<MonoMicros> inputCallStartedAt() const override { return inputCallAt_; }
+  std::optional<MonoMicros> waitedForProcessor() override;
   TimeOfDay timeOfDay() override;
   [[noreturn]] void endProcess(int status) override;
 
@@ -75,6 +76,8 @@ class TtyHost final : public Host {
   MonoMicros pictureCallAt_ = 0;
   MonoMicros inputCallAt_ = 0;
   std::optional<MonoMicros> firstReadAt_;
+  // The kernel's scheduler statistics of this process (its run delay), where it keeps them.
+  int schedulerStats_ = -1;
 };
 
 }  // namespace rt
