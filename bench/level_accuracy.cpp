@@ -35,9 +35,14 @@ void LevelAccuracy::add(int index, const ReactionRun& run, std::optional<LoggedR
     logOff_ += off;
     logOffMarked_ += off && logged->disturbed;
     markedWithin_ += !off && logged->disturbed;
+    const bool harnessHeldBack = run.harnessHeldBackMs > logOffMs;
+    harnessHeldBack_ += off && !logged->disturbed && harnessHeldBack;
     if (off || logged->disturbed) {
-      std::printf("  run %d: the log's precise - harness %.3f ms, %s\n", index, difference,
-                  logged->disturbed ? "marked disturbed" : "NOT MARKED");
+      std::printf(
+          "  run %d: the log's precise - harness %.3f ms, %s; the harness held back %.3f ms"
+          "\n",
+          index, difference, logged->disturbed ? "marked disturbed" : "NOT MARKED",
+          run.harnessHeldBackMs);
     }
   }
   error_.push_back(std::fabs(run.reportedMs - run.harnessMs));
@@ -96,6 +101,8 @@ void LevelAccuracy::print() const {
         "  log lines marked disturbed: %zu of %zu; off the harness by more than %.0f ms: %d, "
         "%d of them marked; marked within it: %d\n",
         markedLogError_.size(), logError_.size(), logOffMs, logOff_, logOffMarked_, markedWithin_);
+    std::printf("  off and unmarked while the harness itself was held back over %.0f ms: %d\n",
+                logOffMs, harnessHeldBack_);
     if (!unmarkedLogError_.empty()) {
       printSummary("|log's precise - harness|, unmarked", summarize(unmarkedLogError_), "ms");
     }

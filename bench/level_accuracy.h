@@ -36,9 +36,10 @@ class LevelAccuracy {
   std::vector<double> unmarkedLogError_, markedLogError_;
   int off_ = 0;
   int explained_ = 0;
-  int logOff_ = 0;        // log lines off the harness by more than logOffMs
-  int logOffMarked_ = 0;  // of them marked disturbed
-  int markedWithin_ = 0;  // marked, yet within logOffMs
+  int logOff_ = 0;           // log lines off the harness by more than logOffMs
+  int logOffMarked_ = 0;     // of them marked disturbed
+  int markedWithin_ = 0;     // marked, yet within logOffMs
+  int harnessHeldBack_ = 0;  // off and unmarked while the harness was held back itself
 };
 
 }  // namespace rt::bench
