@@ -131,6 +131,7 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   const std::size_t beforeKey = process_.output().size();
   const Clock::time_point keySent = process_.send(answer);
   run.harnessMs = std::chrono::duration<double, std::milli>(keySent - seen).count();
+  run.harnessHeldBackMs += process_.lastSendSpan().count();
   run.stimulusWall = seenWall;
   run.keyWall = process_.lastSendWall();
   run.perfectMs = perfectReportMs(seenWall, run.keyWall);
