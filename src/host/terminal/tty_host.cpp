@@ -54,12 +54,13 @@ TtyHost::TtyHost() {
     wakeRead_ = fds[0];
     wakeWrite_ = fds[1];
   }
-  schedulerStats_ = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
   tcgetattr(inputFd_, &original_);
   rememberTerminal(inputFd_, outputFd_, original_);
   // Before any handler is installed, so that the guardian starts with none of them.
   startRestoreGuardian(inputFd_, outputFd_);
   installTerminalSignalHandlers(wakeWrite_);
+  // After the guardian has started, which needs none of it.
+  schedulerStats_ = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
   enterRawMode();
   size_ = terminalSize(outputFd_);
   askTheTerminal();
@@ -70,7 +71,10 @@ TtyHost::TtyHost() {
   if (conversation_.kittyProtocol()) pushKeyboardFlags();
 }
 
-TtyHost::~TtyHost() { restoreTerminal(); }
+TtyHost::~TtyHost() {
+  restoreTerminal();
+  if (schedulerStats_ >= 0) ::close(schedulerStats_);
+}
 
 void TtyHost::enterRawMode() {
   termios raw = original_;
