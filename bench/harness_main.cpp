@@ -29,15 +29,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The precise time of the log's last line, in milliseconds.
-std::optional<double> lastPreciseMs(const std::string& log) {
+// The precise time of the log's last line, in milliseconds, and its disturbed mark: the last two
+// columns (no column the harness's runs write before them holds a comma).
+std::optional<LoggedRun> lastLoggedRun(const std::string& log) {
   std::ifstream file(log);
   std::string line;
   std::string last;
   while (std::getline(file, line)) last = line;
-  const std::size_t comma = last.rfind(',');
-  if (comma == std::string::npos) return std::nullopt;
-  return std::strtod(last.c_str() + comma + 1, nullptr);
+  const std::size_t mark = last.rfind(',');
+  if (mark == std::string::npos || mark == 0) return std::nullopt;
+  const std::size_t precise = last.rfind(',', mark - 1);
+  if (precise == std::string::npos) return std::nullopt;
+  return LoggedRun{std::strtod(last.c_str() + precise + 1, nullptr),
+                   last.substr(mark + 1) == "yes"};
 }
 
 void measureAccuracy(const std::string& binary, int runs, const std::string& levels,
@@ -67,7 +71,7 @@ void measureAccuracy(const std::string& binary, int runs, const std::string& lev
         if (!driver.reachMenu()) break;
         continue;
       }
-      accuracy.add(i, *run, log.empty() ? std::nullopt : lastPreciseMs(log));
+      accuracy.add(i, *run, log.empty() ? std::nullopt : lastLoggedRun(log));
     }
     if (lost > 0) std::printf("  %d runs gave no report\n", lost);
     accuracy.print();

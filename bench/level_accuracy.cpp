@@ -25,10 +25,25 @@ double meanOf(double sum, std::size_t count) {
 
 }  // namespace
 
-void LevelAccuracy::add(int index, const ReactionRun& run, std::optional<double> logPreciseMs) {
-  if (logPreciseMs) {
-    logError_.push_back(std::fabs(*logPreciseMs - run.harnessMs));
-    signedLogError_ += *logPreciseMs - run.harnessMs;
+void LevelAccuracy::add(int index, const ReactionRun& run, std::optional<LoggedRun> logged) {
+  if (logged) {
+    const double difference = logged->preciseMs - run.harnessMs;
+    logError_.push_back(std::fabs(difference));
+    signedLogError_ += difference;
+    (logged->disturbed ? markedLogError_ : unmarkedLogError_).push_back(std::fabs(difference));
+    const bool off = std::fabs(difference) > logOffMs;
+    logOff_ += off;
+    logOffMarked_ += off && logged->disturbed;
+    markedWithin_ += !off && logged->disturbed;
+    const bool harnessHeldBack = run.harnessHeldBackMs > logOffMs;
+    harnessHeldBack_ += off && !logged->disturbed && harnessHeldBack;
+    if (off || logged->disturbed) {
+      std::printf(
+          "  run %d: the log's precise - harness %.3f ms, %s; the harness held back %.3f ms"
+          "\n",
+          index, difference, logged->disturbed ? "marked disturbed" : "NOT MARKED",
+          run.harnessHeldBackMs);
+    }
   }
   error_.push_back(std::fabs(run.reportedMs - run.harnessMs));
   signedError_ += run.reportedMs - run.harnessMs;
@@ -37,12 +52,12 @@ void LevelAccuracy::add(int index, const ReactionRun& run, std::optional<double>
     ++off_;
     const std::optional<std::string> reason = explainedOffset(run);
     std::string why = reason ? "explained, " + *reason : "UNEXPLAINED; " + phases(run);
-    if (!reason && logPreciseMs) {
+    if (!reason && logged) {
       // The log's interval runs from the program's own clock readings: how much longer it is
       // than the harness's shows a reading the program took late.
       char text[80];
       std::snprintf(text, sizeof text, "; the log's precise - harness %.3f ms",
-                    *logPreciseMs - run.harnessMs);
+                    logged->preciseMs - run.harnessMs);
       why += text;
     }
     std::printf("  run %d: reported %.0f ms, a perfect program %.0f ms: %s\n", index,
@@ -82,6 +97,18 @@ void LevelAccuracy::print() const {
     std::printf("  log's precise - harness, signed mean        %8.3f ms\n",
                 meanOf(signedLogError_, logError_.size()));
     printSummary("|log's precise - harness|", summarize(logError_), "ms");
+    std::printf(
+        "  log lines marked disturbed: %zu of %zu; off the harness by more than %.0f ms: %d, "
+        "%d of them marked; marked within it: %d\n",
+        markedLogError_.size(), logError_.size(), logOffMs, logOff_, logOffMarked_, markedWithin_);
+    std::printf("  off and unmarked while the harness itself was held back over %.0f ms: %d\n",
+                logOffMs, harnessHeldBack_);
+    if (!unmarkedLogError_.empty()) {
+      printSummary("|log's precise - harness|, unmarked", summarize(unmarkedLogError_), "ms");
+    }
+    if (!markedLogError_.empty()) {
+      printSummary("|log's precise - harness|, marked", summarize(markedLogError_), "ms");
+    }
   }
 }
 

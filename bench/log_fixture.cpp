@@ -33,6 +33,7 @@ struct Line {
   int level;
   std::string stimulus, key, outcome, shown;
   long long micros;
+  bool disturbed;  // one test in a hundred, as on a machine busy at times
 };
 
 Line drawLine(std::mt19937& random) {
@@ -44,6 +45,7 @@ Line drawLine(std::mt19937& random) {
   const int chance = percent(random);
   const bool cheating = chance < 3;
   const bool tooLong = chance == 3;
+  line.disturbed = chance == 50;
   if (line.level == 3) {
     const char symbol = symbols[random() % 36];
     line.stimulus = std::string(1, symbol);
@@ -88,12 +90,13 @@ bool writeLogFixture(const std::string& path, long lines, unsigned seed) {
     }
     const Line line = drawLine(random);
     const long long magnitude = line.micros < 0 ? -line.micros : line.micros;
-    std::fprintf(
-        file, "2025-%02ld-%02ldT%02ld:%02ld:%02ld+01:00,%d,%d,%d,%s,%s,%s,%s,%s%lld.%03lld\n",
-        1 + minute / 40'000 % 12, 1 + minute / 1440 % 28, minute / 60 % 24, minute % 60, i % 3 * 20,
-        line.level, 1 + static_cast<int>(random() % 20), 1 + static_cast<int>(random() % 78),
-        line.stimulus.c_str(), line.key.c_str(), line.outcome.c_str(), line.shown.c_str(),
-        line.micros < 0 ? "-" : "", magnitude / 1000, magnitude % 1000);
+    std::fprintf(file,
+                 "2025-%02ld-%02ldT%02ld:%02ld:%02ld+01:00,%d,%d,%d,%s,%s,%s,%s,%s%lld.%03lld,%s\n",
+                 1 + minute / 40'000 % 12, 1 + minute / 1440 % 28, minute / 60 % 24, minute % 60,
+                 i % 3 * 20, line.level, 1 + static_cast<int>(random() % 20),
+                 1 + static_cast<int>(random() % 78), line.stimulus.c_str(), line.key.c_str(),
+                 line.outcome.c_str(), line.shown.c_str(), line.micros < 0 ? "-" : "",
+                 magnitude / 1000, magnitude % 1000, line.disturbed ? "yes" : "no");
   }
   return std::fclose(file) == 0;
 }

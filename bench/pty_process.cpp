@@ -46,6 +46,7 @@ Clock::time_point PtyProcess::send(std::string_view bytes) {
     if (written <= 0) throw std::runtime_error("write to the pty failed");
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  lastSendSpan_ = Clock::now() - at;
   return at;
 }
 

@@ -39,6 +39,9 @@ class PtyProcess {
   timespec wallArrivalOf(std::size_t offset) const;
   // Real-time clock reading taken right before the last send.
   timespec lastSendWall() const { return lastSendWall_; }
+  // From the reading that send() returns to the end of its write: how long the bytes may have
+  // left after the moment it gave.
+  std::chrono::duration<double, std::milli> lastSendSpan() const { return lastSendSpan_; }
   // Size of the read that brought output byte `offset`.
   std::size_t readSizeAt(std::size_t offset) const;
   pid_t pid() const { return pid_; }
@@ -64,6 +67,7 @@ class PtyProcess {
   std::vector<Chunk> chunks_;
   std::size_t queriesScanned_ = 0;
   timespec lastSendWall_{};
+  std::chrono::duration<double, std::milli> lastSendSpan_{};
 };
 
 }  // namespace rt::bench

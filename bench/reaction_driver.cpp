@@ -1,6 +1,7 @@
 #include "bench/reaction_driver.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -86,6 +87,15 @@ std::string ReactionDriver::answerFor(int level, std::size_t from) const {
   return " ";
 }
 
+// The kernel's run delay of this thread so far: the time it was ready to run and waited.
+double ownRunDelayMs() {
+  std::ifstream stats("/proc/thread-self/schedstat");
+  unsigned long long ran = 0;
+  unsigned long long waited = 0;
+  stats >> ran >> waited;
+  return static_cast<double>(waited) / 1e6;
+}
+
 std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   ReactionRun run;
   settle(std::to_string(level), 10ms);
@@ -98,8 +108,10 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   std::size_t stimulusAt = std::string::npos;
   const Clock::time_point deadline = Clock::now() + 15s;
   while (stimulusAt == std::string::npos && Clock::now() < deadline) {
+    const double delayBefore = ownRunDelayMs();
     process_.drainUntil(Clock::now() + 1ms);
     stimulusAt = findStimulus(level, start);
+    run.harnessHeldBackMs = ownRunDelayMs() - delayBefore;
   }
   if (stimulusAt == std::string::npos) return std::nullopt;
   const WriteCount stimulusWrites = writesBetween(beforeStimulus, writesSoFar(process_.pid()));
@@ -119,6 +131,7 @@ std::optional<ReactionRun> ReactionDriver::runLevel(int level, double delayMs) {
   const std::size_t beforeKey = process_.output().size();
   const Clock::time_point keySent = process_.send(answer);
   run.harnessMs = std::chrono::duration<double, std::milli>(keySent - seen).count();
+  run.harnessHeldBackMs += process_.lastSendSpan().count();
   run.stimulusWall = seenWall;
   run.keyWall = process_.lastSendWall();
   run.perfectMs = perfectReportMs(seenWall, run.keyWall);

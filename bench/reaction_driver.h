@@ -34,6 +34,11 @@ struct ReactionRun {
   // hundredth is where the program's own reading, a little earlier, can fall in the one before.
   double stimulusPhaseMs = 0;
   double keyPhaseMs = 0;
+  // How long the harness itself was held back where its measurement could show it: waiting for a
+  // processor while it watched for the stimulus (the kernel's run delay over the poll that found
+  // it), and between its reading of the key's moment and the end of the key's write. Its own
+  // measurement may be short by up to as much.
+  double harnessHeldBackMs = 0;
 };
 
 class ReactionDriver {

@@ -21,11 +21,11 @@ struct Level {
   std::vector<double> shown, precise;
 };
 
-// Up to nine fields; a quoted field runs to its closing quote.
-int splitFields(std::string_view line, std::array<std::string_view, 9>& fields) {
+// Up to ten fields; a quoted field runs to its closing quote.
+int splitFields(std::string_view line, std::array<std::string_view, 10>& fields) {
   int count = 0;
   std::size_t at = 0;
-  while (count < 9) {
+  while (count < 10) {
     std::size_t end = at;
     if (end < line.size() && line[end] == '"') {
       end = line.find('"', end + 1);
@@ -86,11 +86,12 @@ int main(int argc, char** argv) {
   std::ifstream file(argv[1], std::ios::binary);
   if (!file) return 1;
   std::array<Level, 3> levels;
-  std::array<std::string_view, 9> fields;
+  std::array<std::string_view, 10> fields;
   long skipped = 0;
   std::string line;
   while (std::getline(file, line)) {
-    if (splitFields(line, fields) != 9 || fields[1].size() != 1 || fields[1][0] < '1' ||
+    const int count = splitFields(line, fields);
+    if ((count != 9 && count != 10) || fields[1].size() != 1 || fields[1][0] < '1' ||
         fields[1][0] > '3') {
       ++skipped;
       continue;
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
     level.right += outcome == "right";
     level.wrong += outcome == "wrong";
     level.another += outcome == "another";
-    if (fields[7].empty()) continue;
+    // A disturbed test is counted, its times left out.
+    if (fields[7].empty() || (count == 10 && fields[9] == "yes")) continue;
     level.shown.push_back(std::strtod(fields[7].data(), nullptr) * 1000.0);
     level.precise.push_back(std::strtod(fields[8].data(), nullptr));
   }

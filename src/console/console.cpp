@@ -19,6 +19,10 @@ float secondsOf(std::int64_t microsSinceMidnight) {
   // The double quotient is never close enough to a midpoint between two floats to round twice.
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
+// From a host's reading before a call to the caller's reading after it; 0 without the former.
+MonoMicros spanSince(std::optional<MonoMicros> before, MonoMicros after) {
+  return before ? std::max<MonoMicros>(0, after - *before) : 0;
+}
 }  // namespace
 
 Console::Console(Host& host) : host_(host), tickEpoch_(host.monotonicNow()) {}
@@ -28,6 +32,7 @@ void Console::showPicture() {
   pictureHeld_ = false;
   host_.present(screen_.cells(), cursor_);
   pictureShownAt_ = host_.monotonicNow();
+  pictureCallSpan_ = spanSince(host_.pictureCallStartedAt(), pictureShownAt_);
 }
 
 void Console::waitForHost(std::optional<MonoMicros> deadline) {
@@ -78,6 +83,7 @@ void Console::handleKeyEvents(std::span<KeyEvent> events) {
   const auto firstKeyDown = std::ranges::find(events, KeyEvent::Kind::KeyDown, &KeyEvent::kind);
   if (firstKeyDown != events.end()) {
     keyDownTakenAt_ = host_.monotonicNow();
+    keyDownCallSpan_ = spanSince(host_.inputCallStartedAt(), keyDownTakenAt_);
     silentKeyTaken_ = firstKeyDown->silentKey;
   }
   // Keys that were waiting before these events came: a Ctrl-C behind them is a break, since

@@ -65,6 +65,13 @@ class Console {
   // the last picture had gone out, and when key-downs were last taken in from the host.
   MonoMicros pictureShownAt() const { return pictureShownAt_; }
   MonoMicros keyDownTakenAt() const { return keyDownTakenAt_; }
+  // How far each of those readings lies after the reading just before the system call it
+  // belongs to (the picture's write, the keys' read): what the machine may have held the
+  // program back by there. 0 where the host has no such reading.
+  MonoMicros pictureCallSpan() const { return pictureCallSpan_; }
+  MonoMicros keyDownCallSpan() const { return keyDownCallSpan_; }
+  // The host's count of the time the program was ready to run but waited for a processor.
+  std::optional<MonoMicros> waitedForProcessor() { return host_.waitedForProcessor(); }
   // The first of those key-downs, when it typed nothing: which key it was, if the host knew.
   SilentKey silentKeyTaken() const { return silentKeyTaken_; }
 
@@ -116,6 +123,8 @@ class Console {
   ClockReading lastClockReading_;
   MonoMicros pictureShownAt_ = 0;
   MonoMicros keyDownTakenAt_ = 0;
+  MonoMicros pictureCallSpan_ = 0;
+  MonoMicros keyDownCallSpan_ = 0;
   SilentKey silentKeyTaken_ = SilentKey::none;
   KeyEventBatch events_;
 };

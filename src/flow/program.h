@@ -78,6 +78,8 @@ class Program {
   float reactionTime = 0;
   // The same wait on the monotonic clock, to the microsecond, for the record.
   MonoMicros reactionMicros = 0;
+  // Whether the machine held the program back around either of those readings.
+  bool disturbed = false;
   // Not a number: never equal to 0, so never taken for cheating.
   static constexpr float tooLongToMeasure = std::numeric_limits<float>::quiet_NaN();
 };

@@ -29,7 +29,16 @@ struct TestRecord {
   // From the moment the stimulus's write returned to the moment the key-down that stopped the
   // clock was read, on the monotonic clock; negative when that key came before the stimulus.
   MonoMicros reactionMicros = 0;
+  // The machine held the program back around the stimulus's write or the key's read for longer
+  // than heldBackBound: the reaction may be off by as much, and the record says so.
+  bool disturbed = false;
 };
+
+// Longer than a write of a picture or a read of keys ever takes on a machine that lets the
+// program run (some microseconds), shorter than any difference a person's reactions show: a
+// call's readings further apart than this can only be the machine's doing (another process ran,
+// the program's memory was paged in from disk).
+inline constexpr MonoMicros heldBackBound = 1000;
 
 class TestRecorder {
  public:

@@ -35,6 +35,10 @@ void Program::measureReaction(bool consumeKey) {
   // The readings come straight after the stimulus output and straight after the wait: whatever
   // lies between them is counted into the reaction.
   stimulusTime = console.clockSeconds();
+  // Asked after the stimulus's readings and again after the key's: a wake-up at the key that the
+  // machine kept waiting for a processor lengthens the reaction, out of reach of the readings
+  // around the read.
+  const std::optional<MonoMicros> waitedBefore = console.waitedForProcessor();
   if (consumeKey) {
     // Any key that readKey reports ends the wait; it is kept only for the record. The wait blocks
     // on the terminal between polls instead of spinning: a process that spins right after writing
@@ -48,6 +52,10 @@ void Program::measureReaction(bool consumeKey) {
   // between (summer time, a clock set anew) changes nothing of the reaction.
   responseTime = console.clockSecondsCarriedOn();
   reactionMicros = console.keyDownTakenAt() - console.pictureShownAt();
+  const std::optional<MonoMicros> waitedAfter = console.waitedForProcessor();
+  const MonoMicros keptWaiting = waitedBefore && waitedAfter ? *waitedAfter - *waitedBefore : 0;
+  disturbed = console.pictureCallSpan() > heldBackBound ||
+              console.keyDownCallSpan() > heldBackBound || keptWaiting > heldBackBound;
   silentKey = console.silentKeyTaken();
 
   // The clock falls back to 0 at midnight. The day is added in double precision, where the sum

@@ -24,6 +24,7 @@ void Program::recordTest(TestOutcome outcome, std::string shownTime) {
   record.outcome = outcome;
   record.shownTime = std::move(shownTime);
   record.reactionMicros = reactionMicros;
+  record.disturbed = disturbed;
   testRecorder->recordTest(record);
 }
 

@@ -1,11 +1,16 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace rt {
 
-std::optional<std::string_view> LineReader::next() {
+LineReader::LineReader(std::FILE* file, std::size_t longest)
+    : file_(file), longest_(std::min(longest, bufferSize / 2)), buffer_(bufferSize) {}
+
+std::optional<LineReader::Line> LineReader::next() {
+  if (skipping_ && !skipRest()) return std::nullopt;
   std::size_t searched = start_;
   for (;;) {
     const char* begin = buffer_.data();
@@ -14,13 +19,20 @@ std::optional<std::string_view> LineReader::next() {
       const auto at = static_cast<std::size_t>(static_cast<const char*>(newline) - begin);
       const std::string_view line(begin + start_, at - start_);
       start_ = at + 1;
-      return line;
+      if (line.size() > longest_) return Line{{}, true};
+      return Line{line};
+    }
+    if (end_ - start_ > longest_) {
+      // Too long already: told now, and none of it kept.
+      start_ = end_ = 0;
+      skipping_ = true;
+      return Line{{}, true};
     }
     if (atEnd_) {
       if (start_ == end_) return std::nullopt;
       const std::string_view line(begin + start_, end_ - start_);
       start_ = end_;
-      return line;
+      return Line{line};
     }
     searched = end_ - start_;  // what is already searched moves to the front with the rest
     if (!refill()) atEnd_ = true;
@@ -28,11 +40,28 @@ std::optional<std::string_view> LineReader::next() {
   }
 }
 
+bool LineReader::skipRest() {
+  for (;;) {
+    const char* begin = buffer_.data();
+    const void* newline = std::memchr(begin + start_, '\n', end_ - start_);
+    if (newline != nullptr) {
+      start_ = static_cast<std::size_t>(static_cast<const char*>(newline) - begin) + 1;
+      skipping_ = false;
+      return true;
+    }
+    start_ = end_ = 0;
+    if (!refill()) {
+      atEnd_ = true;
+      skipping_ = false;
+      return false;
+    }
+  }
+}
+
 bool LineReader::refill() {
   std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
   end_ -= start_;
   start_ = 0;
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   const std::size_t count = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
   end_ += count;
   if (count == 0 && std::ferror(file_) != 0) error_ = errno != 0 ? errno : EIO;

@@ -13,7 +13,10 @@ namespace rt {
 
 namespace {
 
-constexpr std::size_t columnCount = 9;
+constexpr std::size_t columnCount = 10;
+constexpr std::size_t columnsWithoutMark = columnCount - 1;
+constexpr std::string_view markedDisturbed = "yes";
+constexpr std::string_view notDisturbed = "no";
 
 // The PC palette's names, by colour number; a square is never black.
 constexpr std::array<std::string_view, 16> colorNames = {
@@ -151,15 +154,25 @@ std::string logLine(const TestRecord& record, std::string_view dateTime) {
       std::string(nameOf(record.outcome)),
       record.shownTime,
       millisecondsText(record.reactionMicros),
+      std::string(record.disturbed ? markedDisturbed : notDisturbed),
   };
   return csvLine(fields) + '\n';
+}
+
+bool hasDisturbedColumn(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line == logHeader || csvFieldViews(line, {}) == columnCount;
 }
 
 std::optional<LogEntry> readLogLine(std::string_view line) {
   // Views of the fields serve: no column the program writes holds a quote, but the key's name,
   // of which only that it is there counts.
+  if (line.size() > longestLogLine) return std::nullopt;
   std::array<std::string_view, columnCount> f;
-  if (csvFieldViews(line, f) != columnCount) return std::nullopt;
+  const std::optional<std::size_t> columns = csvFieldViews(line, f);
+  if (columns != columnCount && columns != columnsWithoutMark) return std::nullopt;
+  const bool marked = columns == columnCount;
+  if (marked && f[9] != markedDisturbed && f[9] != notDisturbed) return std::nullopt;
   const std::optional<int> number = wholeNumber(f[1], 1, static_cast<int>(testLevels.size()));
   const TestLevel* const level = number ? testLevelNumbered(*number) : nullptr;
   if (!isDateTime(f[0]) || level == nullptr || !wholeNumber(f[2], 1, screenRows) ||
@@ -182,6 +195,7 @@ std::optional<LogEntry> readLogLine(std::string_view line) {
   const std::optional<long long> precise = thousandths(f[8].substr(negative ? 1 : 0), true);
   if (!precise) return std::nullopt;
   entry.preciseMicros = negative ? -*precise : *precise;
+  entry.disturbed = marked && f[9] == markedDisturbed;
   return entry;
 }
 

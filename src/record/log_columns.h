@@ -10,8 +10,12 @@
 //   outcome        any, right, wrong, another, cheating or too long
 //   shown time     the time as the report showed it ("0.219"), empty when it showed none
 //   precise ms     the reaction on the monotonic clock, in milliseconds with three decimals
+//   disturbed      yes when the machine held the program back around the stimulus's write or
+//                  the key's read for longer than the bound of TestRecord::disturbed, else no;
+//                  a log written before this column was added has lines without it
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +25,20 @@
 namespace rt {
 
 inline constexpr std::string_view logHeader =
+    "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms,disturbed";
+// The header of a log written before the disturbed column: its lines still read.
+inline constexpr std::string_view logHeaderWithoutMark =
     "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms";
+
+// No line of a log is longer: the longest the program writes has some 120 bytes (a date with an
+// offset to the second, the longest colour, key and outcome names, a precise time of 12 digits),
+// and this leaves room for a CR, hand edits and names to come, while a reader can drop anything
+// longer as soon as it has seen this much of it.
+inline constexpr std::size_t longestLogLine = 512;
+
+// Whether a line (without its line end) has the disturbed column: the header or a test's line as
+// written since it was added.
+bool hasDisturbedColumn(std::string_view line);
 
 // One line of the log, with its line end.
 std::string logLine(const TestRecord& record, std::string_view dateTime);
@@ -32,10 +49,12 @@ struct LogEntry {
   TestOutcome outcome = TestOutcome::anyKey;
   std::optional<int> shownMilliseconds;  // when the report showed a time
   long long preciseMicros = 0;
+  bool disturbed = false;
 };
 
-// Nothing when the line is not a line of the log: the wrong number of columns, or a column that
-// holds what the program never writes there.
+// Nothing when the line is not a line of the log: longer than any, the wrong number of columns,
+// or a column that holds what the program never writes there. A line without the disturbed
+// column, as older logs have, reads as one without the mark.
 std::optional<LogEntry> readLogLine(std::string_view line);
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "log_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -99,8 +100,31 @@ int writeAll(int fd, std::string_view bytes, std::size_t& written) {
 // whether it ends with a line end.
 struct Existing {
   bool isLog = true;
+  // Its header is the one from before the disturbed column, and no line with the column has
+  // been written since: the header comes again before the first such line.
+  bool withoutMark = false;
   bool endsLine = true;
 };
+
+// Whether the last line of a file of `size` bytes has the disturbed column.
+bool lastLineHasMark(int fd, off_t size) {
+  std::string tail(std::min<off_t>(size, longestLogLine + 2), '\0');
+  const ssize_t count =
+      ::pread(fd, tail.data(), tail.size(), size - static_cast<off_t>(tail.size()));
+  tail.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  std::string_view line(tail);
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  const std::size_t before = line.rfind('\n');
+  if (before != std::string_view::npos) line.remove_prefix(before + 1);
+  return hasDisturbedColumn(line);
+}
+
+// Whether `head`, the start of a file, is `header` followed by a line end or nothing.
+bool startsWithLine(std::string_view head, std::string_view header) {
+  if (!head.starts_with(header)) return false;
+  const std::string_view after = head.substr(header.size());
+  return after.empty() || after.starts_with('\n') || after.starts_with("\r\n") || after == "\r";
+}
 
 Existing lookInto(const std::string& path, off_t size) {
   Existing existing;
@@ -110,9 +134,9 @@ Existing lookInto(const std::string& path, off_t size) {
   const ssize_t count = ::pread(fd, start.data(), start.size(), 0);
   start.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
   const std::string_view head(start);
-  existing.isLog = head.starts_with(logHeader) &&
-                   (head.size() == logHeader.size() || head.substr(logHeader.size(), 1) == "\n" ||
-                    head.substr(logHeader.size()) == "\r\n");
+  const bool oldHeader = startsWithLine(head, logHeaderWithoutMark);
+  existing.isLog = oldHeader || startsWithLine(head, logHeader);
+  existing.withoutMark = oldHeader && !lastLineHasMark(fd, size);
   char last = '\n';
   if (::pread(fd, &last, 1, size - 1) == 1) existing.endsLine = last == '\n';
   ::close(fd);
@@ -144,13 +168,16 @@ std::unique_ptr<LogFile> LogFile::open(const std::string& path, LastWords lastWo
       return nullptr;
     }
   }
-  if (isNew) {
+  if (isNew || existing.withoutMark) {
+    // On a line of its own: a file cut short in a line gets a line end first.
+    const std::string header = (existing.endsLine ? "" : "\n") + std::string(logHeader) + '\n';
     std::size_t written = 0;
-    if (const int error = writeAll(fd, std::string(logHeader) + '\n', written)) {
+    if (const int error = writeAll(fd, header, written)) {
       complain("cannot write to the log", path, error);
       ::close(fd);
       return nullptr;
     }
+    existing.endsLine = true;
   }
   return std::unique_ptr<LogFile>(new LogFile(fd, path, !existing.endsLine, lastWords));
 }
@@ -159,22 +186,45 @@ LogFile::LogFile(int fd, std::string path, bool lineOpen, LastWords lastWords)
     : fd_(fd), path_(std::move(path)), lineOpen_(lineOpen), lastWords_(lastWords) {}
 
 LogFile::~LogFile() {
+  gone_ = gone_ || fileGone();
   ::close(fd_);
-  if (linesLost_ == 0) return;
+  const std::string words = closingWords();
+  if (words.empty()) return;
   if (lastWords_ != nullptr) lastWords_({});
-  std::fputs(lostLinesMessage().c_str(), stderr);
+  std::fputs(words.c_str(), stderr);
 }
 
-std::string LogFile::lostLinesMessage() const {
-  return "reaction-test: " + std::to_string(linesLost_) + (linesLost_ == 1 ? " line" : " lines") +
-         " could not be written to the log '" + path_ + "': " + std::strerror(firstError_) + "\n";
+bool LogFile::fileGone() const {
+  struct stat status {};
+  return ::fstat(fd_, &status) == 0 && status.st_nlink == 0;
+}
+
+std::string LogFile::closingWords() const {
+  std::string words;
+  if (linesLost_ > 0) {
+    words += "reaction-test: " + std::to_string(linesLost_) +
+             (linesLost_ == 1 ? " line" : " lines") + " could not be written to the log '" + path_ +
+             "': " + std::strerror(firstError_) + "\n";
+  }
+  if (gone_) {
+    words += "reaction-test: the log '" + path_ +
+             "' was deleted while the program ran: the file it wrote to is gone, with the " +
+             std::to_string(linesWritten_) + (linesWritten_ == 1 ? " line" : " lines") +
+             " of this run\n";
+  }
+  return words;
 }
 
 void LogFile::recordTest(const TestRecord& record) {
   const int error = writeLine(logLine(record, localDateTime(std::time(nullptr))));
-  if (error == 0) return;
-  if (linesLost_++ == 0) firstError_ = error;
-  if (lastWords_ != nullptr) lastWords_(lostLinesMessage());
+  if (error == 0) {
+    ++linesWritten_;
+  } else if (linesLost_++ == 0) {
+    firstError_ = error;
+  }
+  // After the line, never before it: the report is on the screen, the measurement long done.
+  gone_ = gone_ || fileGone();
+  if (lastWords_ != nullptr && (error != 0 || gone_)) lastWords_(closingWords());
 }
 
 int LogFile::writeLine(std::string_view line) {

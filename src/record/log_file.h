@@ -17,10 +17,13 @@ class LogFile final : public TestRecorder {
   // Opens `path` to append to, with the header line when the file is new. Refuses, saying why on
   // standard error, a file that cannot be opened or written, a terminal, and a file that is not
   // a log (its first line is not the header), which it leaves untouched.
-  // `lastWords`, when given, is handed the message on lost lines each time their count grows,
-  // and an empty one once the log has said it itself.
+  // An existing log from before the disturbed column gets the header again, so that the lines
+  // after it stand under their own columns. `lastWords`, when given, is handed what the log has
+  // to say at the end (lines lost, the file deleted) each time that changes, and an empty text
+  // once the log has said it itself.
   static std::unique_ptr<LogFile> open(const std::string& path, LastWords lastWords = nullptr);
-  // Says on standard error how many lines could not be written, if any.
+  // Says on standard error how many lines could not be written, if any, and that the file is
+  // gone if it was deleted meanwhile.
   ~LogFile() override;
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
@@ -31,7 +34,10 @@ class LogFile final : public TestRecorder {
 
  private:
   LogFile(int fd, std::string path, bool lineOpen, LastWords lastWords);
-  std::string lostLinesMessage() const;
+  // What is to be said at the end, as things stand; empty when nothing is.
+  std::string closingWords() const;
+  // Whether the file the lines go to has lost its last name (deleted, not renamed).
+  bool fileGone() const;
   // 0, or the error that kept the line (or part of it) from the file.
   int writeLine(std::string_view line);
 
@@ -40,6 +46,8 @@ class LogFile final : public TestRecorder {
   // The file does not end with a line end (a line cut short): the next line starts a new one.
   bool lineOpen_;
   long linesLost_ = 0;
+  long linesWritten_ = 0;
+  bool gone_ = false;
   int firstError_ = 0;
   LastWords lastWords_;
 };

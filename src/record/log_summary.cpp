@@ -66,6 +66,10 @@ std::string levelText(LevelSummary& level) {
     text += "  right " + std::to_string(level.right) + ", wrong " + std::to_string(level.wrong) +
             ", another " + std::to_string(level.another) + "\n";
   }
+  if (level.disturbed > 0) {
+    text += "  " + counted(level.disturbed, "test", "tests") + " disturbed by the machine, " +
+            "left out of the figures\n";
+  }
   if (level.shownMilliseconds.empty()) return text + "  no measured reactions\n";
   char heading[128];
   std::snprintf(heading, sizeof heading, "  %-22s%10s%10s%10s%10s%10s\n",
@@ -135,7 +139,8 @@ void addToSummary(LogSummary& summary, const LogEntry& entry) {
   level.right += entry.outcome == TestOutcome::right;
   level.wrong += entry.outcome == TestOutcome::wrong;
   level.another += entry.outcome == TestOutcome::another;
-  if (entry.shownMilliseconds) {
+  level.disturbed += entry.disturbed;
+  if (entry.shownMilliseconds && !entry.disturbed) {
     level.shownMilliseconds.push_back(*entry.shownMilliseconds);
     level.preciseMicros.push_back(entry.preciseMicros);
   }
@@ -143,7 +148,7 @@ void addToSummary(LogSummary& summary, const LogEntry& entry) {
 
 LogLine addLogLine(LogSummary& summary, std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
-  if (line == logHeader) return LogLine::header;
+  if (line == logHeader || line == logHeaderWithoutMark) return LogLine::header;
   const std::optional<LogEntry> entry = readLogLine(line);
   if (!entry) return LogLine::unreadable;
   addToSummary(summary, *entry);

@@ -35,6 +35,8 @@ struct LevelSummary {
   int right = 0;
   int wrong = 0;
   int another = 0;
+  // Tests the machine disturbed (the record's mark): counted, and kept out of the figures.
+  int disturbed = 0;
   // Over the measured reactions, in the log's order: all a summary keeps of a line.
   std::vector<int> shownMilliseconds;
   std::vector<long long> preciseMicros;
@@ -44,8 +46,8 @@ using LogSummary = std::array<LevelSummary, testLevelCount>;  // in the order of
 // A summary is built one line at a time, so the log need never be held whole.
 LogSummary emptySummary();
 void addToSummary(LogSummary& summary, const LogEntry& entry);
-// One line of a log as it is read, its line end's CR left off: the header, a test now in the
-// summary, or a line that cannot be read.
+// One line of a log as it is read, its line end's CR left off: the header (with or without the
+// disturbed column), a test now in the summary, or a line that cannot be read.
 enum class LogLine { header, test, unreadable };
 LogLine addLogLine(LogSummary& summary, std::string_view line);
 LogSummary summarizeLog(const std::vector<LogEntry>& entries);

@@ -34,10 +34,13 @@ int printLogSummary(const std::string& path) {
   long unreadable = 0;
   long firstUnreadable = 0;
   long number = 0;
-  LineReader reader(file);
-  while (const std::optional<std::string_view> read = reader.next()) {
+  // A line longer than any of a log's is counted as soon as it is seen and never kept, so that
+  // the memory stays what the valid lines need, whatever the file (a device or a pipe that
+  // never ends is read on for as long as it goes).
+  LineReader reader(file, longestLogLine);
+  while (const std::optional<LineReader::Line> read = reader.next()) {
     ++number;
-    const LogLine kind = addLogLine(summary, *read);
+    const LogLine kind = read->tooLong ? LogLine::unreadable : addLogLine(summary, read->text);
     if (kind == LogLine::test) {
       ++entries;
     } else if (kind == LogLine::unreadable && unreadable++ == 0) {

@@ -261,7 +261,10 @@ onAPage('the record in the page', (page) => {
     await backToMenu(session);
     const lines = (await session.recordLines()).trim().split('\n');
     assert.equal(lines.length, 4, JSON.stringify(lines));
-    const precise = lines.map((line) => Number(line.split(',').at(-1)));
+    // The precise time, then the disturbed mark, which the page, having only the browser's own
+    // time stamps, leaves at no.
+    const precise = lines.map((line) => Number(line.split(',')[8]));
+    assert.deepEqual(lines.map((line) => line.split(',')[9]), ['no', 'no', 'no', 'no']);
     t.diagnostic(`precise times after waits of ${waited} ms: ${precise.slice(0, 3).join(', ')} ms`);
     for (const ms of precise.slice(0, 3)) {
       assert.ok(ms >= waited && ms <= waited + 100, `precise time ${ms} ms after a wait of ${waited} ms`);

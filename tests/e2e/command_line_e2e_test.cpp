@@ -112,8 +112,9 @@ TEST(CommandLine, EachFormOfTheLogOptionRunsTheProgramWithItsLog) {
     std::filesystem::remove(log);
     ReactionSession session("exec \"$0\" " + form, {});
     ASSERT_TRUE(session.reachMenu()) << form << "\n" << session.screenText();
-    EXPECT_EQ(test::fileContents(log),
-              "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms\n")
+    EXPECT_EQ(
+        test::fileContents(log),
+        "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms,disturbed\n")
         << form;
     session.send("q\r");
     session.pumpFor(2500ms);

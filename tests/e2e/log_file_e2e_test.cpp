@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string header =
-    "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms\n";
+    "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms,disturbed\n";
 
 using test::fileContents;
 
@@ -139,6 +139,38 @@ TEST_F(LogFileEndToEnd, WithStandardErrorClosedWhatIsSaidThereStaysOutOfTheLog) 
   EXPECT_EQ(session.exitSignal(), SIGTERM);
   EXPECT_EQ(fileContents(log), header);
   EXPECT_EQ(session.output().find("reaction-test:"), std::string::npos);
+}
+
+// A log deleted while the program runs: the lines go on into a file that nothing names, and the
+// end says so on standard error, after the terminal is back, by the farewell and by a signal.
+TEST_F(LogFileEndToEnd, ALogDeletedWhileTheProgramRunsIsToldGoneAtTheEnd) {
+  const fs::path log = folder / "deleted.csv";
+  const std::string told = "reaction-test: the log '" + log.string() +
+                           "' was deleted while the program ran: the file it wrote to is gone, "
+                           "with the 2 lines of this run\r\n";
+  for (const int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal == 0 ? "the farewell" : "SIGTERM");
+    ReactionSession session(withLog(log), {});
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    ASSERT_TRUE(playACheatingNotice(session));
+    ASSERT_EQ(::unlink(log.c_str()), 0);
+    ASSERT_TRUE(playACheatingNotice(session));
+    if (signal == 0) {
+      quitAtTheMenu(session);
+    } else {
+      kill(session.pid(), signal);
+      ASSERT_TRUE(session.waitFor([&] { return session.hasExited(); }, 10s))
+          << session.screenText();
+      EXPECT_EQ(session.exitSignal(), signal);
+    }
+    const std::string& output = session.output();
+    const std::size_t restored = output.rfind(leaveAlternate);
+    ASSERT_NE(restored, std::string::npos);
+    const std::size_t said = output.find("reaction-test:", restored);
+    ASSERT_NE(said, std::string::npos) << output.substr(restored);
+    EXPECT_EQ(output.substr(said), told);
+    EXPECT_FALSE(fs::exists(log));
+  }
 }
 
 TEST_F(LogFileEndToEnd, AZoneWhoseOffsetHasSecondsIsLoggedToTheSecond) {

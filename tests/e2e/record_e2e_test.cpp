@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string header =
-    "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms\n";
-const std::string oneLine = "2024-05-01T14:03:22+02:00,1,7,12,light cyan,x,any,0.25,251.300\n";
+    "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms,disturbed\n";
+const std::string oneLine = "2024-05-01T14:03:22+02:00,1,7,12,light cyan,x,any,0.25,251.300,no\n";
 
 using test::fileContents;
 using test::writeFile;
@@ -272,7 +272,8 @@ const std::string fixtureSummary =
 
 TEST_F(RecordEndToEnd, StatsSumsUpAHandMadeLogAndNamesTheFirstLineItCannotRead) {
   // Lines 4 (no record), 12 (a column short) and 15 (empty) cannot be read; the second header
-  // is skipped, and the last line ends in CR LF.
+  // is skipped, and the last line ends in CR LF. The fixture is a log from before the disturbed
+  // column: its header and lines have nine columns, and read as they always did.
   const Finished finished = runWithoutTerminal({"--stats", fixture});
   EXPECT_EQ(finished.status, 0);
   EXPECT_EQ(finished.out, fixtureSummary);

@@ -230,12 +230,13 @@ TEST(RecordTimingEndToEnd,
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), runs.size() + 2);
-  EXPECT_EQ(lines[0], "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms");
+  EXPECT_EQ(lines[0],
+            "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms,disturbed");
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const TimedRun& run = runs[i];
     SCOPED_TRACE(lines[i + 1]);
     const std::vector<std::string> f = fieldsOf(lines[i + 1]);
-    ASSERT_EQ(f.size(), 9u);
+    ASSERT_EQ(f.size(), 10u);
     EXPECT_LT(std::abs(secondsAgo(f[0])), 120.0) << f[0];
     EXPECT_EQ(f[1], std::to_string(run.level));
     EXPECT_EQ(f[2], std::to_string(run.stimulus.row));
@@ -254,7 +255,7 @@ TEST(RecordTimingEndToEnd,
     }
   }
   const std::vector<std::string> f = fieldsOf(lines.back());
-  ASSERT_EQ(f.size(), 9u);
+  ASSERT_EQ(f.size(), 10u);
   EXPECT_EQ(f[1], "1");
   if (cheated) {
     EXPECT_EQ(f[2], std::to_string(cheated->row));

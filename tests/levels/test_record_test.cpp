@@ -141,6 +141,42 @@ TEST(TestRecord, TheReactionRunsFromTheStimulusToTheKeyDownThatEndedTheWait) {
   EXPECT_EQ(keptSecond.records[0].reactionMicros, 250'000);
 }
 
+// Level 2's wait for the key is one wait, its wake-up at the key: the program, woken late, counts
+// as held back by that much between the stimulus and the key.
+TEST(TestRecord, ATestIsDisturbedWhenTheStimulusWriteOrTheKeyReadWasHeldBackBeyondTheBound) {
+  struct Case {
+    const char* what;
+    MonoMicros picture;  // how long each picture's write was held back
+    MonoMicros keys;     // and each read of keys
+    MonoMicros wakeUps;  // and each wake-up from a wait
+    bool disturbed;
+  };
+  const Case cases[] = {
+      {"none", 0, 0, 0, false},
+      {"each by the bound", heldBackBound, heldBackBound, heldBackBound / 2, false},
+      {"the stimulus past it", heldBackBound + 1, 0, 0, true},
+      {"the key past it", 0, heldBackBound + 1, 0, true},
+      {"the wake-up at the key past it", 0, 0, heldBackBound + 1, true},
+      {"all by much", 12'000, 12'000, 12'000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelRun level(2, redSquare);
+    KeptRecords kept(level.run.host);
+    level.run.program.setRecorder(&kept);
+    level.run.host.holdBackCalls(c.picture, c.keys, c.wakeUps);
+    level.run.host.keyAt(level.shownAt + 0.45, "a");
+    level.run.host.keyAt(level.shownAt + 3.0, "y");
+    level.start();
+    ASSERT_EQ(kept.records.size(), 1u);
+    EXPECT_EQ(kept.records[0].disturbed, c.disturbed);
+    // The mark is the record's alone: the report and the time are the same.
+    EXPECT_EQ(kept.reportRows[0], rowWith(1, "You reacted in 0.45 " + rightButton));
+    EXPECT_EQ(kept.records[0].reactionMicros,
+              SimulatedHost::micros(level.shownAt + 0.45) - waitEnd(0, level.draws.wait));
+  }
+}
+
 // A whole session from the start-up to the farewell: the three levels, a cheating notice, the
 // help screen, an unknown choice.
 void scriptSession(SimulatedHost& host) {

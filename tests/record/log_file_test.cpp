@@ -72,9 +72,9 @@ TEST_F(LogFileTest, ANewFileGetsTheHeaderAndEachTestItsLineAtOnce) {
   EXPECT_EQ(fileContents(log), header);
   file->recordTest(level1("x", 250'004));
   // In the file while the log is still open: nothing waits in a buffer.
-  EXPECT_EQ(lineAfterDate(fileContents(log), 1), "1,3,9,yellow,x,any,0.25,250.004");
+  EXPECT_EQ(lineAfterDate(fileContents(log), 1), "1,3,9,yellow,x,any,0.25,250.004,no");
   file->recordTest(level1(",", 249'996));
-  EXPECT_EQ(lineAfterDate(fileContents(log), 2), "1,3,9,yellow,\",\",any,0.25,249.996");
+  EXPECT_EQ(lineAfterDate(fileContents(log), 2), "1,3,9,yellow,\",\",any,0.25,249.996,no");
   EXPECT_EQ(file->linesLost(), 0);
   EXPECT_TRUE(readLogLine(lineAt(fileContents(log), 2)).has_value()) << fileContents(log);
   file.reset();
@@ -89,13 +89,46 @@ TEST_F(LogFileTest, AnExistingLogIsAppendedToAndAnEmptyFileCountsAsNew) {
   LogFile::open(log)->recordTest(level1("y", 1000));
   const std::string now = fileContents(log);
   EXPECT_EQ(now.substr(0, old.size()), old);
-  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000");
+  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000,no");
 
   const std::string empty = path("empty.csv");
   writeFile(empty, "");
   LogFile::open(empty)->recordTest(level1("y", 1000));
   EXPECT_EQ(fileContents(empty).substr(0, header.size()), header);
-  EXPECT_EQ(lineAfterDate(fileContents(empty), 1), "1,3,9,yellow,y,any,0.25,1.000");
+  EXPECT_EQ(lineAfterDate(fileContents(empty), 1), "1,3,9,yellow,y,any,0.25,1.000,no");
+}
+
+// A log from before the disturbed column: its lines are kept as they are, and the header comes
+// again before the new lines, on a line of its own, so that they stand under their own columns.
+TEST_F(LogFileTest, ALogWithoutTheDisturbedColumnGetsTheHeaderAgainBeforeItsNewLines) {
+  const std::string oldHeader = std::string(logHeaderWithoutMark) + "\n";
+  const std::string oldLine = "2024-05-01T14:03:22+02:00,2,7,78,red,a,right,0.45,450.017";
+  struct Case {
+    const char* what;
+    std::string old;
+    std::string kept;  // what stands before the new header
+  };
+  const Case cases[] = {
+      {"ending in a line end", oldHeader + oldLine + "\n", oldHeader + oldLine + "\n"},
+      {"with CR line ends", std::string(logHeaderWithoutMark) + "\r\n" + oldLine + "\r\n",
+       std::string(logHeaderWithoutMark) + "\r\n" + oldLine + "\r\n"},
+      {"cut short in a line", oldHeader + "2024-05-01T14:03", oldHeader + "2024-05-01T14:03\n"},
+      {"the header alone, no line end", std::string(logHeaderWithoutMark),
+       std::string(logHeaderWithoutMark) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string log = path("old-columns.csv");
+    writeFile(log, c.old);
+    LogFile::open(log)->recordTest(level1("y", 1000));
+    const std::string now = fileContents(log);
+    EXPECT_EQ(now.substr(0, c.kept.size() + header.size()), c.kept + header);
+    EXPECT_TRUE(now.ends_with(",1,3,9,yellow,y,any,0.25,1.000,no\n")) << now;
+    // A second run finds a line with the column last: it adds its line alone.
+    LogFile::open(log)->recordTest(level1("y", 1000));
+    EXPECT_EQ(fileContents(log).substr(0, now.size()), now);
+    EXPECT_EQ(fileContents(log).size(), now.size() + now.size() - c.kept.size() - header.size());
+  }
 }
 
 TEST_F(LogFileTest, ALogThatEndsInTheMiddleOfALineGetsItsNextLineOnALineOfItsOwn) {
@@ -104,7 +137,7 @@ TEST_F(LogFileTest, ALogThatEndsInTheMiddleOfALineGetsItsNextLineOnALineOfItsOwn
   LogFile::open(log)->recordTest(level1("y", 1000));
   const std::string now = fileContents(log);
   EXPECT_EQ(now.substr(0, header.size() + 36), header + "2024-05-01T14:03:22+02:00,2,7,78,re\n");
-  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000");
+  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,y,any,0.25,1.000,no");
 }
 
 TEST_F(LogFileTest, AFileThatIsNotALogOrCannotBeWrittenIsRefusedAndLeftAsItWas) {
@@ -178,6 +211,58 @@ TEST_F(LogFileTest, ALineThatCannotBeWrittenIsCountedAndToldAtTheEnd) {
   EXPECT_EQ(lastWordsGiven.back(), "");
 }
 
+// A log deleted while the program runs takes the lines on into a file that no name leads to:
+// the end says so, and so do the words kept for an ending by a signal, from the first line
+// written after the deletion on.
+TEST_F(LogFileTest, ALogDeletedMeanwhileIsToldAtTheEnd) {
+  struct Case {
+    const char* what;
+    bool deleted;
+    int linesBefore;  // written before the deletion
+    int linesAfter;
+    std::vector<std::string> lastWords;
+    std::string told;
+  };
+  const auto gone = [&](int lines) {
+    return "reaction-test: the log '" + path("gone.csv") +
+           "' was deleted while the program ran: the file it wrote to is gone, with the " +
+           std::to_string(lines) + (lines == 1 ? " line" : " lines") + " of this run\n";
+  };
+  const Case cases[] = {
+      {"after two lines, then one more", true, 2, 1, {gone(3), ""}, gone(3)},
+      {"after the last line", true, 1, 0, {""}, gone(1)},
+      {"before any line", true, 0, 2, {gone(1), gone(2), ""}, gone(2)},
+      {"never", false, 2, 0, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string log = path("gone.csv");
+    lastWordsGiven.clear();
+    std::unique_ptr<LogFile> file = LogFile::open(log, keepLastWords);
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < c.linesBefore; ++i) file->recordTest(level1("x", i));
+    if (c.deleted) {
+      ASSERT_EQ(::unlink(log.c_str()), 0);
+    }
+    for (int i = 0; i < c.linesAfter; ++i) file->recordTest(level1("x", i));
+    ::testing::internal::CaptureStderr();
+    file.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.told);
+    EXPECT_EQ(lastWordsGiven, c.lastWords);
+    ::unlink(log.c_str());
+  }
+  // Renamed is not gone: the lines are in the file under its new name.
+  const std::string log = path("renamed.csv");
+  std::unique_ptr<LogFile> file = LogFile::open(log);
+  file->recordTest(level1("x", 1));
+  ASSERT_EQ(::rename(log.c_str(), path("moved.csv").c_str()), 0);
+  file->recordTest(level1("x", 2));
+  ::testing::internal::CaptureStderr();
+  file.reset();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(lineAfterDate(fileContents(path("moved.csv")), 2), "1,3,9,yellow,x,any,0.25,0.002,no");
+}
+
 TEST_F(LogFileTest, ALineCutShortByTheFileSizeLimitLeavesTheNextOnALineOfItsOwn) {
   const std::string log = path("limited.csv");
   std::unique_ptr<LogFile> file = LogFile::open(log);
@@ -198,7 +283,7 @@ TEST_F(LogFileTest, ALineCutShortByTheFileSizeLimitLeavesTheNextOnALineOfItsOwn)
   // The header, the 30 bytes that went out, a line end, and the next line whole.
   EXPECT_EQ(lineAt(now, 1).size(), 30u) << now;
   EXPECT_EQ(now.size(), header.size() + 30 + 1 + lineAt(now, 2).size() + 1) << now;
-  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,z,any,0.25,0.003");
+  EXPECT_EQ(lineAfterDate(now, 2), "1,3,9,yellow,z,any,0.25,0.003,no");
   ::testing::internal::CaptureStderr();
   file.reset();
   EXPECT_EQ(

@@ -107,6 +107,40 @@ TEST(LogSummary, TheTextGivesEachLevelItsCountsFiguresAndBars) {
   EXPECT_EQ(summaryText(summarizeLog(entries)), expected);
 }
 
+// A disturbed test counts among the tests and its outcome among the outcomes, apart in a line of
+// its own, and stays out of every figure and bar: here the figures are those of the same log
+// without them. The lines are read as --stats reads them, old columns and new alike.
+TEST(LogSummary, DisturbedTestsAreCountedApartAndLeftOutOfTheFigures) {
+  const char* lines[] = {
+      "date and time,level,row,column,stimulus,key,outcome,shown time,precise ms,disturbed",
+      "2024-05-01T14:05:00+02:00,2,5,33,red,a,right,0.42,421.004,no",
+      "2024-05-01T14:05:19+02:00,2,9,2,green,a,wrong,0.5,498.996,yes",
+      "2024-05-01T14:05:40+02:00,2,14,70,red,a,right,0.61,611.000",
+      "2024-05-01T14:06:02+02:00,2,14,70,red,a,right,0.09,80.000,yes",
+      "2024-05-01T14:06:30+02:00,2,1,1,green,l,too long,,33012.345,yes",
+  };
+  LogSummary marked = emptySummary();
+  for (const char* line : lines) addLogLine(marked, line);
+  LogSummary unmarked = emptySummary();
+  for (const char* line : {lines[1], lines[3]}) addLogLine(unmarked, line);
+  const std::string text = summaryText(marked);
+  EXPECT_NE(text.find("Level 2: 5 tests, 0 cheating notices, 1 too long to measure\n"
+                      "  right 3, wrong 1, another 0\n"
+                      "  3 tests disturbed by the machine, left out of the figures\n"
+                      "  2 measured reactions "),
+            std::string::npos)
+      << text;
+  const std::string figures = text.substr(text.find("  2 measured reactions "));
+  const std::string alone = summaryText(unmarked);
+  EXPECT_EQ(figures, alone.substr(alone.find("  2 measured reactions "))) << text;
+  // One disturbed test alone: no figures at all.
+  LogSummary one = emptySummary();
+  addLogLine(one, lines[2]);
+  EXPECT_NE(summaryText(one).find("  1 test disturbed by the machine, left out of the figures\n"
+                                  "  no measured reactions\n"),
+            std::string::npos);
+}
+
 TEST(LogSummary, BarsLongerThanFortyMarksAreShortenedInProportion) {
   std::vector<LogEntry> entries;
   for (int i = 0; i < 80; ++i) entries.push_back({3, TestOutcome::right, 250, 250'000});

@@ -81,6 +81,8 @@ void SimulatedHost::takeInput(std::vector<KeyEvent>& events) {
 }
 
 void SimulatedHost::waitForInput(std::optional<MonoMicros> deadline) {
+  // The clock stays on the script's moments: the late wake-up shows in the count alone.
+  waitedForProcessor_ += wakeUpsHeldBack_;
   if (next_ < script_.size() && (!deadline || script_[next_].at <= *deadline)) {
     now_ = std::max(now_, script_[next_].at);
     return;

@@ -50,6 +50,15 @@ class SimulatedHost final : public Host {
   // From `seconds` on, the time of day reads `step` seconds later (earlier, for a negative step):
   // the wall clock set anew, as at a change to or from summer time. The monotonic clock goes on.
   void stepWallClockAt(double seconds, double step);
+  // Every picture's write and every read of keys from now on is held back by this much: the
+  // reading before the call lies that far before the reading straight after it.
+  // And every wait ends that much later than its key or deadline came, the program ready to run
+  // meanwhile, as the system's count of such time says.
+  void holdBackCalls(MonoMicros picture, MonoMicros keys, MonoMicros wakeUps = 0) {
+    pictureHeldBack_ = picture;
+    keysHeldBack_ = keys;
+    wakeUpsHeldBack_ = wakeUps;
+  }
 
   // What was recorded.
   MonoMicros now() const { return now_; }
@@ -69,6 +78,11 @@ class SimulatedHost final : public Host {
   void takeInput(std::vector<KeyEvent>& events) override;
   void waitForInput(std::optional<MonoMicros> deadline) override;
   MonoMicros monotonicNow() override;
+  std::optional<MonoMicros> pictureCallStartedAt() const override {
+    return now_ - pictureHeldBack_;
+  }
+  std::optional<MonoMicros> inputCallStartedAt() const override { return now_ - keysHeldBack_; }
+  std::optional<MonoMicros> waitedForProcessor() override { return waitedForProcessor_; }
   TimeOfDay timeOfDay() override;
   [[noreturn]] void endProcess(int status) override;
 
@@ -92,6 +106,10 @@ class SimulatedHost final : public Host {
     MonoMicros step;
   };
   std::vector<WallClockStep> wallClockSteps_;
+  MonoMicros pictureHeldBack_ = 0;
+  MonoMicros keysHeldBack_ = 0;
+  MonoMicros wakeUpsHeldBack_ = 0;
+  MonoMicros waitedForProcessor_ = 0;
 };
 
 }  // namespace rt

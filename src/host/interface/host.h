@@ -71,6 +71,17 @@ class Host {
   virtual void waitForInput(std::optional<MonoMicros> deadline) = 0;
 
   virtual MonoMicros monotonicNow() = 0;
+  // The monotonic clock's reading just before the system call that sent the last picture out,
+  // and just before the one that read the key events last taken in. With the caller's reading
+  // straight after present() or takeInput(), each bounds the moment the picture went out or the
+  // keys were read: the wider apart, the longer the machine held the program back there. Nothing
+  // where the host's readings are the display's own time stamps (the page's frame and key event).
+  virtual std::optional<MonoMicros> pictureCallStartedAt() const { return std::nullopt; }
+  virtual std::optional<MonoMicros> inputCallStartedAt() const { return std::nullopt; }
+  // How long in all the program has so far been ready to run while the machine ran something
+  // else (woken by a key, say, and left waiting for a processor), where the system tells it.
+  // It may cost a system call: it is asked only outside the measured moments.
+  virtual std::optional<MonoMicros> waitedForProcessor() { return std::nullopt; }
   // Read afresh at every call.
   virtual TimeOfDay timeOfDay() = 0;
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "monotonic_clock.h"
 #include "terminal_restore.h"
 #include "terminal_signals.h"
 
@@ -36,6 +37,7 @@ std::size_t TerminalOutput::writeOut(std::string_view bytes, Wait wait) {
   while (done < bytes.size() && !terminalGivenBack()) {
     const char* data = bytes.data() + done;
     const std::size_t length = bytes.size() - done;
+    lastWriteStartedAt_ = monotonicMicros();  // the vDSO's clock: no system call
     const ssize_t written =
         wait == Wait::Never ? writeAtOnce(fd_, data, length) : ::write(fd_, data, length);
     if (written > 0) {

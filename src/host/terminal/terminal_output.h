@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,12 +31,15 @@ class TerminalOutput {
   bool owes() const;
   // Forgets what a write could not hand over: the whole picture goes out again.
   void dropKept() { kept_.clear(); }
+  // The monotonic clock just before the last write (of those that send and wait for pictures).
+  std::int64_t lastWriteStartedAt() const { return lastWriteStartedAt_; }
 
  private:
   std::size_t writeOut(std::string_view bytes, Wait wait);
 
   int fd_;
   std::string kept_;  // picture bytes the terminal did not take when the write could not wait
+  std::int64_t lastWriteStartedAt_ = 0;
 };
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include <fcntl.h>
@@ -58,6 +59,8 @@ TtyHost::TtyHost() {
   // Before any handler is installed, so that the guardian starts with none of them.
   startRestoreGuardian(inputFd_, outputFd_);
   installTerminalSignalHandlers(wakeWrite_);
+  // After the guardian has started, which needs none of it.
+  schedulerStats_ = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
   enterRawMode();
   size_ = terminalSize(outputFd_);
   askTheTerminal();
@@ -68,7 +71,10 @@ TtyHost::TtyHost() {
   if (conversation_.kittyProtocol()) pushKeyboardFlags();
 }
 
-TtyHost::~TtyHost() { restoreTerminal(); }
+TtyHost::~TtyHost() {
+  restoreTerminal();
+  if (schedulerStats_ >= 0) ::close(schedulerStats_);
+}
 
 void TtyHost::enterRawMode() {
   termios raw = original_;
@@ -135,9 +141,13 @@ void TtyHost::enterScreen() {
 }
 
 void TtyHost::present(const CellGrid& cells, const CursorState& cursor) {
+  // The clock readings cost no system call (the vDSO's): the picture goes out in its one write.
+  const MonoMicros called = monotonicMicros();
   handleNotices();
   if (!screenEntered_) enterScreen();
   paint(cells, cursor);
+  // A picture that changed nothing had no write of its own.
+  pictureCallAt_ = std::max(called, out_.lastWriteStartedAt());
 }
 
 // Sends the picture: the changed cells (all of them when the terminal's picture is unknown), or
@@ -207,7 +217,11 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   } else if (out_.owes()) {
     out_.sendKept();
   }
+  const MonoMicros called = monotonicMicros();
+  firstReadAt_.reset();
   readAvailable();
+  // Keys decoded before this call (a read during the start-up queries) have no read to bound.
+  inputCallAt_ = firstReadAt_.value_or(called);
   for (KeyEvent& event : pending_) events.push_back(std::move(event));
   pending_.clear();
 }
@@ -217,6 +231,8 @@ void TtyHost::readAvailable() {
   char buffer[4096];
   // A flood waits in the terminal, not here: what is decoded and not yet taken stays bounded.
   while (pending_.size() < maxPendingEvents) {
+    // Before the poll that finds the bytes: a hold-up there delays their read as much.
+    const MonoMicros before = monotonicMicros();
     pollfd input{inputFd_, POLLIN, 0};
     const int ready = ::poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
@@ -226,6 +242,7 @@ void TtyHost::readAvailable() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0 || (count == 0 && (input.revents & POLLHUP))) endForTerminalGone();
     if (count == 0) return;
+    if (!firstReadAt_) firstReadAt_ = before;
     const std::string_view bytes(buffer, static_cast<std::size_t>(count));
     if (linuxConsole_) {
       linuxConsole_->decode(bytes, pending_);
@@ -250,6 +267,22 @@ void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
 }
 
 MonoMicros TtyHost::monotonicNow() { return monotonicMicros(); }
+
+// The second of the three numbers in schedstat: nanoseconds spent waiting on a run queue.
+std::optional<MonoMicros> TtyHost::waitedForProcessor() {
+  if (schedulerStats_ < 0) return std::nullopt;
+  char text[96];
+  const ssize_t count = ::pread(schedulerStats_, text, sizeof text - 1, 0);
+  if (count <= 0) return std::nullopt;
+  text[count] = '\0';
+  char* end = nullptr;
+  std::strtoull(text, &end, 10);
+  if (end == text) return std::nullopt;
+  const char* waited = end;
+  const unsigned long long nanoseconds = std::strtoull(waited, &end, 10);
+  if (end == waited) return std::nullopt;
+  return static_cast<MonoMicros>(nanoseconds / 1000);
+}
 
 TimeOfDay TtyHost::timeOfDay() {
   timespec now{};

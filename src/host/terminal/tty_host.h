@@ -35,6 +35,9 @@ class TtyHost final : public Host {
   void takeInput(std::vector<KeyEvent>& events) override;
   void waitForInput(std::optional<MonoMicros> deadline) override;
   MonoMicros monotonicNow() override;
+  std::optional<MonoMicros> pictureCallStartedAt() const override { return pictureCallAt_; }
+  std::optional<MonoMicros> inputCallStartedAt() const override { return inputCallAt_; }
+  std::optional<MonoMicros> waitedForProcessor() override;
   TimeOfDay timeOfDay() override;
   [[noreturn]] void endProcess(int status) override;
 
@@ -68,6 +71,13 @@ class TtyHost final : public Host {
   std::vector<KeyEvent> pending_;  // decoded, not yet taken
   std::string output_;
   BellLimiter bell_;
+  // Readings just before the system calls of the last picture and of the last keys taken in, and
+  // before the first read that brought bytes since takeInput began.
+  MonoMicros pictureCallAt_ = 0;
+  MonoMicros inputCallAt_ = 0;
+  std::optional<MonoMicros> firstReadAt_;
+  // The kernel's scheduler statistics of this process (its run delay), where it keeps them.
+  int schedulerStats_ = -1;
 };
 
 }  // namespace rt
