@@ -128,7 +128,10 @@ bool sameTermios(const termios& a, const termios& b) {
 void PtyTerminal::VTermDeleter::operator()(VTerm* vt) const { vterm_free(vt); }
 
 PtyTerminal::PtyTerminal(std::vector<std::string> argv, Options options)
-    : options_(std::move(options)), rows_(options_.rows), columns_(options_.columns) {
+    : options_(std::move(options)),
+      rows_(options_.rows),
+      columns_(options_.columns),
+      model_(options_.erasesInDefaultBackground, options_.alternateScreen) {
   if (argv.empty()) throw std::invalid_argument("PtyTerminal needs a program to run");
   try {
     openPty();
@@ -322,7 +325,7 @@ void PtyTerminal::feed(const char* bytes, std::size_t length) {
 
 void PtyTerminal::feedEmulator(std::string_view bytes) {
   if (options_.knowsDeviceControlStrings) {
-    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    writeToEmulator(bytes);
     return;
   }
   std::string data = std::move(heldEscape_) + std::string(bytes);
@@ -341,7 +344,15 @@ void PtyTerminal::feedEmulator(std::string_view bytes) {
       shown += data[at];
     }
   }
-  vterm_input_write(vt_.get(), shown.data(), shown.size());
+  writeToEmulator(shown);
+}
+
+void PtyTerminal::writeToEmulator(std::string_view bytes) {
+  if (options_.erasesInDefaultBackground || !options_.alternateScreen) {
+    model_.write(vt_.get(), bytes);
+  } else {
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+  }
 }
 
 // Since this process holds the slave open, the master never reports EOF/EIO while the program
