@@ -39,10 +39,11 @@ struct Terminal {
 const Terminal terminals[] = {
     {"GNU screen as it comes: no back-colour erase, no alternate screen",
      Options{.term = "screen", .erasesInDefaultBackground = true, .alternateScreen = false}},
-    {"tmux, whose entry has no back-colour erase",
-     Options{.term = "tmux-256color", .erasesInDefaultBackground = true}},
-    {"a terminal with the kitty keyboard protocol whose entry has none",
-     Options{.answerKittyQuery = true, .term = "xterm-kitty", .erasesInDefaultBackground = true}},
+    {"a terminal whose entry lacks back-colour erase",
+     Options{.term = "vt100", .erasesInDefaultBackground = true}},
+    // These two erase in the current background though their entries do not say so.
+    {"tmux", Options{.term = "tmux-256color"}},
+    {"kitty", Options{.answerKittyQuery = true, .term = "xterm-kitty"}},
     {"no entry for the terminal's name",
      Options{.term = "no-such-terminal-anywhere", .erasesInDefaultBackground = true}},
     {"xterm, with back-colour erase", Options{.term = "xterm-256color"}},

@@ -44,8 +44,13 @@ std::vector<std::string> childEnvironment(const std::string& term) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view item(*entry);
-    // LINES/COLUMNS from the test runner's own terminal would override the pty's size.
-    if (item.starts_with("TERM=") || item.starts_with("LINES=") || item.starts_with("COLUMNS=")) {
+    // LINES/COLUMNS from the test runner's own terminal would override the pty's size; TMUX and
+    // STY would tell the program it runs inside tmux or GNU screen, where the test runner may,
+    // and TERMINFO, TERMINFO_DIRS point it at other terminal descriptions than the system's.
+    static constexpr std::string_view runnersOwn[] = {
+        "TERM=", "LINES=", "COLUMNS=", "TMUX=", "STY=", "TERMINFO=", "TERMINFO_DIRS="};
+    if (std::any_of(std::begin(runnersOwn), std::end(runnersOwn),
+                    [&](std::string_view name) { return item.starts_with(name); })) {
       continue;
     }
     env.emplace_back(item);

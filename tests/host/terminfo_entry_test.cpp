@@ -137,5 +137,37 @@ TEST(TerminfoEntry, TheFirstFolderWithTheEntryHasTheSay) {
   for (const Case& c : cases) EXPECT_EQ(backColorErase(c.term, folders), c.bce) << c.term;
 }
 
+// tmux and kitty erase in the current background though their entries do not say so; GNU screen
+// does not, and tmux's panes may go by its names.
+TEST(TerminfoEntry, TmuxAndKittyEraseInTheCurrentBackgroundWhateverTheirEntriesSay) {
+  struct Case {
+    const char* term;
+    std::optional<bool> entrySays;
+    bool insideTmux;
+    bool insideScreen;
+    bool erases;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, false, false, true},
+      {"vt100", false, false, false, false},
+      {"no-such-terminal", std::nullopt, false, false, false},
+      {"tmux-256color", false, true, false, true},
+      {"tmux", std::nullopt, true, false, true},
+      {"xterm-kitty", false, false, false, true},
+      {"xterm-kitty", std::nullopt, false, false, true},
+      {"screen", false, false, true, false},  // GNU screen
+      {"screen.xterm-256color", false, false, true, false},
+      {"screen-bce", true, false, true, true},        // screen with its bce switched on
+      {"screen-256color", false, true, false, true},  // a tmux pane by screen's name
+      {"screen", false, true, true, false},           // GNU screen inside tmux
+      {"screen", false, false, false, false},         // screen's name, by ssh from anywhere
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(erasesInCurrentBackground(c.term, c.entrySays, c.insideTmux, c.insideScreen),
+              c.erases)
+        << c.term << (c.insideTmux ? " in tmux" : "") << (c.insideScreen ? " in screen" : "");
+  }
+}
+
 }  // namespace
 }  // namespace rt

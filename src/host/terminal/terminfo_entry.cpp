@@ -104,12 +104,23 @@ std::optional<bool> backColorErase(std::string_view term, const std::vector<std:
   return std::nullopt;
 }
 
+bool erasesInCurrentBackground(std::string_view term, std::optional<bool> entrySays,
+                               bool insideTmux, bool insideScreen) {
+  if (term.starts_with("tmux") || term == "xterm-kitty") return true;
+  if (term.starts_with("screen") && insideTmux && !insideScreen) return true;
+  return entrySays.value_or(false);
+}
+
 bool terminalErasesInCurrentBackground() {
   const char* term = std::getenv("TERM");
   if (term == nullptr) return false;
   const std::vector<std::string> folders =
       terminfoFolders(std::getenv("TERMINFO"), std::getenv("HOME"), std::getenv("TERMINFO_DIRS"));
-  return backColorErase(term, folders).value_or(false);
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return erasesInCurrentBackground(term, backColorErase(term, folders), set("TMUX"), set("STY"));
 }
 
 }  // namespace rt

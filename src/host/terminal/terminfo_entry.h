@@ -27,8 +27,15 @@ std::optional<bool> backColorEraseIn(std::string_view entry);
 // name that is no terminal's.
 std::optional<bool> backColorErase(std::string_view term, const std::vector<std::string>& folders);
 
-// For this process's terminal, from its environment. Without an entry the answer is no: blanks
-// written show black on every terminal, erases only on some.
+// Whether the terminal erases in the current background: as its entry says, except for the
+// terminals tried here that do though their entries do not say so (tmux, whose entries are
+// named tmux*, and whose panes may go by screen's names instead, found then by $TMUX without
+// GNU screen's $STY; and kitty, xterm-kitty). Without an entry the answer is no: blanks written
+// show black on every terminal, erases only on some.
+bool erasesInCurrentBackground(std::string_view term, std::optional<bool> entrySays,
+                               bool insideTmux, bool insideScreen);
+
+// For this process's terminal, from its environment.
 bool terminalErasesInCurrentBackground();
 
 }  // namespace rt
