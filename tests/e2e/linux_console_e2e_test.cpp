@@ -3,8 +3,11 @@
 // the keyboard mode and the terminal's settings as they were after every way out. The tests use
 // /dev/tty20 to /dev/tty29 (two that share one take turns); without them, or without root, they
 // are skipped and say why.
+#include <fcntl.h>
 #include <linux/kd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,20 @@ TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsole
   VirtualConsole console(29);
   ASSERT_TRUE(console.startWithoutTheRightToTheKeyboard());
   ASSERT_TRUE(console.reachMenu("\x1b[[A")) << screenText(console);
+  // The console puts a key's bytes into the input at once, but the test can only put them in
+  // one by one, so that the program may read an F1 cut after its ESC, as Esc and typed text:
+  // once it has read every byte, the line is cleared with a lone Esc, read on its own.
+  const auto allRead = [&] {
+    const int fd = ::open(console.device().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    int unread = -1;
+    if (fd >= 0 && ::ioctl(fd, TIOCINQ, &unread) != 0) unread = -1;
+    if (fd >= 0) ::close(fd);
+    return unread == 0;
+  };
+  ASSERT_TRUE(console.waitFor(allRead, 5s));
+  console.send("\x1b");
+  ASSERT_TRUE(console.waitFor(allRead, 5s));
+  ASSERT_TRUE(console.waitForRow(5, typedRow(""))) << console.rowText(5);
   console.send("ab");
   EXPECT_TRUE(console.waitForRow(5, typedRow("ab"))) << console.rowText(5);
   EXPECT_EQ(console.keyboardMode(), console.modeFound());

@@ -44,8 +44,13 @@ std::vector<std::string> childEnvironment(const std::string& term) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view item(*entry);
-    // LINES/COLUMNS from the test runner's own terminal would override the pty's size.
-    if (item.starts_with("TERM=") || item.starts_with("LINES=") || item.starts_with("COLUMNS=")) {
+    // LINES/COLUMNS from the test runner's own terminal would override the pty's size; TMUX and
+    // STY would tell the program it runs inside tmux or GNU screen, where the test runner may,
+    // and TERMINFO, TERMINFO_DIRS point it at other terminal descriptions than the system's.
+    static constexpr std::string_view runnersOwn[] = {
+        "TERM=", "LINES=", "COLUMNS=", "TMUX=", "STY=", "TERMINFO=", "TERMINFO_DIRS="};
+    if (std::any_of(std::begin(runnersOwn), std::end(runnersOwn),
+                    [&](std::string_view name) { return item.starts_with(name); })) {
       continue;
     }
     env.emplace_back(item);
@@ -128,7 +133,10 @@ bool sameTermios(const termios& a, const termios& b) {
 void PtyTerminal::VTermDeleter::operator()(VTerm* vt) const { vterm_free(vt); }
 
 PtyTerminal::PtyTerminal(std::vector<std::string> argv, Options options)
-    : options_(std::move(options)), rows_(options_.rows), columns_(options_.columns) {
+    : options_(std::move(options)),
+      rows_(options_.rows),
+      columns_(options_.columns),
+      model_(options_.erasesInDefaultBackground, options_.alternateScreen) {
   if (argv.empty()) throw std::invalid_argument("PtyTerminal needs a program to run");
   try {
     openPty();
@@ -322,7 +330,7 @@ void PtyTerminal::feed(const char* bytes, std::size_t length) {
 
 void PtyTerminal::feedEmulator(std::string_view bytes) {
   if (options_.knowsDeviceControlStrings) {
-    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    writeToEmulator(bytes);
     return;
   }
   std::string data = std::move(heldEscape_) + std::string(bytes);
@@ -341,7 +349,15 @@ void PtyTerminal::feedEmulator(std::string_view bytes) {
       shown += data[at];
     }
   }
-  vterm_input_write(vt_.get(), shown.data(), shown.size());
+  writeToEmulator(shown);
+}
+
+void PtyTerminal::writeToEmulator(std::string_view bytes) {
+  if (options_.erasesInDefaultBackground || !options_.alternateScreen) {
+    model_.write(vt_.get(), bytes);
+  } else {
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+  }
 }
 
 // Since this process holds the slave open, the master never reports EOF/EIO while the program

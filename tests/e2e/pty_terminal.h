@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/terminal_model.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -56,6 +58,13 @@ struct Options {
   // locale: every byte is one character, and 0x80 to 0x9f are controls. The position it reports
   // after a character (`CSI 6 n`) shows it.
   bool utf8 = true;
+  // When set, the terminal has no back-colour erase (GNU screen by default): an erase fills the
+  // cells with the default background, which a cell reports as kDefaultColor, not with the
+  // current one.
+  bool erasesInDefaultBackground = false;
+  // When cleared, the terminal keeps no alternate screen (GNU screen by default): switching to
+  // it is ignored, and the program draws on the shell's screen.
+  bool alternateScreen = true;
 };
 
 // Compares the parts of two terminal settings a program can change (flags and control chars).
@@ -158,6 +167,7 @@ class PtyTerminal {
   void readAvailable();
   void feed(const char* bytes, std::size_t length);
   void feedEmulator(std::string_view bytes);
+  void writeToEmulator(std::string_view bytes);
   void trackModes();
   void applyCsi(std::string_view params, std::string_view intermediates, char final);
   void flushInput();
@@ -193,6 +203,7 @@ class PtyTerminal {
   std::vector<int> kittyStacks_[2];  // the main screen's, the alternate screen's
   int kittyEmptyPops_ = 0;
   std::string heldEscape_;  // an ESC at the end of a read, for the terminal without strings
+  test::TerminalModel model_;
   bool droppingReply_ = false;
 };
 

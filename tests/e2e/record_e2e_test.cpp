@@ -80,7 +80,8 @@ TEST(RecordWithoutALog, TheTerminalGetsTheBytesItGotBeforeTheLogExisted) {
   // The same session's bytes as the program gave them before, with the same terminal, byte for
   // byte on each run: first recorded from the program without the log (built from 0b5e865 on
   // main), and again without --log when the painter came to send about the fewest bytes for
-  // each picture (13177 bytes then, 1721 since).
+  // each picture (13177 bytes then, 1721 since), and once more when the cursor came to be hidden
+  // from the first byte and the shell's cursor saved around the alternate screen (1731).
   const std::string before =
       fileContents(std::string(REACTION_TEST_FIXTURES) + "/session_bytes.bin");
   ASSERT_GT(before.size(), 1000u);

@@ -70,13 +70,22 @@ TEST(TerminalKeysEndToEnd, F1AsTheLevel2ReactionIsAnotherButton) {
   }
 }
 
-TEST(TerminalKeysEndToEnd, WithTheKittyProtocolAnEscAloneWaitsForItsSequence) {
-  ReactionSession session(kittyTerminal());
-  ASSERT_TRUE(session.reachMenu()) << session.screenText();
-  session.send("\x1b");
-  session.pumpFor(200ms);
-  session.send("[104;;104u");  // the rest of the report of the h key
-  EXPECT_TRUE(session.waitForRow(5, menuText + "h")) << session.screenText();
+// A bare ESC, alone in a read, is the Esc key with the kitty keyboard protocol as without it: it
+// clears the line at once, and a key typed after it is a key of its own.
+TEST(TerminalKeysEndToEnd, ABareEscAloneInAReadIsTheEscKeyWithOrWithoutTheKittyProtocol) {
+  for (const bool kitty : {false, true}) {
+    SCOPED_TRACE(kitty ? "the kitty keyboard protocol" : "legacy keys");
+    ReactionSession session(kitty ? kittyTerminal() : Options{});
+    ASSERT_TRUE(session.reachMenu()) << session.screenText();
+    session.send("ab");
+    ASSERT_TRUE(session.waitForRow(5, menuText + "ab")) << session.screenText();
+    ASSERT_TRUE(session.sendAndAwaitRead("\x1b", 5s));
+    EXPECT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
+    session.pumpFor(300ms);
+    session.send("x");
+    EXPECT_TRUE(session.waitForRow(5, menuText + "x")) << session.screenText();
+    EXPECT_EQ(session.bellCount(), 0);
+  }
 }
 
 // A device control string that comes without its end (from a paste, or from a terminal that

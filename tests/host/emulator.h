@@ -5,19 +5,33 @@
 #include <vterm.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "support/terminal_model.h"
 
 namespace rt::test {
 
 class Emulator {
  public:
-  explicit Emulator(int rows = 25, int columns = 80)
+  // Which background an erase leaves: the current one (back-colour erase), or the terminal's
+  // default, which a light theme shows white.
+  enum class Erase { InCurrentBackground, InDefaultBackground };
+
+  explicit Emulator(int rows = 25, int columns = 80, Erase erase = Erase::InCurrentBackground)
       : vt_(vterm_new(rows, columns), vterm_free), columns_(columns) {
     vterm_set_utf8(vt_.get(), 1);
     screen_ = vterm_obtain_screen(vt_.get());
     vterm_screen_reset(screen_, 1);
+    if (erase == Erase::InDefaultBackground) defaultErase_.emplace(true, true);
   }
-  void feed(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+  void feed(const std::string& bytes) {
+    if (defaultErase_) {
+      defaultErase_->write(vt_.get(), bytes);
+    } else {
+      vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    }
+  }
   VTermScreenCell cell(int row, int column) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
@@ -43,6 +57,7 @@ class Emulator {
   std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
   VTermScreen* screen_;
   int columns_;
+  std::optional<TerminalModel> defaultErase_;
 };
 
 }  // namespace rt::test

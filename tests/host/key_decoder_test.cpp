@@ -269,9 +269,10 @@ TEST(KeyDecoder, ABrokenCharacterHoldsNoKeyBack) {
   EXPECT_EQ(decodeReads({"\xf3", "q"}), "none, q");
 }
 
-// A terminal with the kitty keyboard protocol sends the Esc key as `CSI 27 u`: an ESC that ends
-// a read is the start of a sequence. Without the protocol it is the Esc key at once.
-TEST(KeyDecoder, TheKittyProtocolHoldsAnEscUntilItsSequenceComes) {
+// A terminal with the kitty keyboard protocol sends the Esc key as `CSI 27 u`: `ESC [` or
+// `ESC O` that ends a read is the start of a sequence, whose rest is awaited. A bare ESC alone at
+// the end of a read is the Esc key at once, with the protocol as without it.
+TEST(KeyDecoder, TheKittyProtocolHoldsACutSequenceButNotABareEsc) {
   struct Split {
     const char* name;
     std::vector<std::string_view> reads;
@@ -279,8 +280,13 @@ TEST(KeyDecoder, TheKittyProtocolHoldsAnEscUntilItsSequenceComes) {
     std::string kitty;
   };
   const Split cases[] = {
-      {"a key report after its ESC", {"\x1b", "[97;;97u"}, "Esc, [, 9, 7, ;, ;, 9, 7, u", "a"},
-      {"the Esc key in three reads", {"\x1b", "[", "27u"}, "Esc, [, 2, 7, u", "Esc"},
+      {"a bare ESC, then x", {"\x1b", "x"}, "Esc, x", "Esc, x"},
+      {"a bare ESC after a key", {"a\x1b", "b"}, "a, Esc, b", "a, Esc, b"},
+      {"a key report cut after its ESC",
+       {"\x1b", "[97;;97u"},
+       "Esc, [, 9, 7, ;, ;, 9, 7, u",
+       "Esc, [, 9, 7, ;, ;, 9, 7, u"},
+      {"the Esc key's report cut after ESC [", {"\x1b[", "27u"}, "none, 2, 7, u", "Esc"},
       {"after ESC [", {"a\x1b[", "1;5D"}, "a, none, 1, ;, 5, D", "a, Ctrl-Left"},
       {"after ESC O", {"\x1bO", "P"}, "Alt-O, P", "F1"},
       {"after ESC ESC", {"\x1b\x1b", "[A"}, "none, [, A", "none"},
@@ -291,15 +297,12 @@ TEST(KeyDecoder, TheKittyProtocolHoldsAnEscUntilItsSequenceComes) {
     EXPECT_EQ(decodeReads(c.reads, Protocol::Legacy), c.legacy) << c.name;
     EXPECT_EQ(decodeReads(c.reads, Protocol::Kitty), c.kitty) << c.name;
   }
+  // Nothing of a bare ESC is held for a later read.
   KeyDecoder decoder;
   std::vector<KeyEvent> events;
   decoder.setKittyProtocol(true);
   decoder.decode("\x1b", events);
-  EXPECT_EQ(keyNames(events), "");
-  EXPECT_EQ(decoder.pendingBytes(), 1u);
-  decoder.setKittyProtocol(false);
-  decoder.decode("\x1b", events);  // held, then the next read ends without the protocol
-  EXPECT_EQ(keyNames(events), "none");
+  EXPECT_EQ(keyNames(events), "Esc");
   EXPECT_EQ(decoder.pendingBytes(), 0u);
 }
 

@@ -163,20 +163,84 @@ TEST(ScreenPainter, WhatTurnsBlankIsErasedOnBlack) {
   }
 }
 
+// A terminal without back-colour erase fills what it erases with its own default background,
+// white with a light theme: there, every cell that turns blank is written as a blank on black,
+// and no erase goes out. Where erases keep the current background, the painter erases.
+TEST(ScreenPainter, WithoutBackColourEraseBlanksAreWrittenOnBlack) {
+  CellGrid text;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      text.at(row, column) = Cell{static_cast<std::uint8_t>('a' + column % 26), 20};  // blinking
+    }
+  }
+  CellGrid shortened = text;
+  for (int column = 11; column <= 80; ++column) shortened.at(7, column) = Cell{' ', 4};
+  for (int column = 5; column <= 80; ++column) shortened.at(8, column) = Cell{};
+  CellGrid menu;
+  const std::string line = "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ";
+  for (std::size_t at = 0; at < line.size(); ++at)
+    menu.at(5, static_cast<int>(at) + 1) = Cell{static_cast<std::uint8_t>(line[at]), 2};
+  const CellGrid blank;
+  const std::pair<const char*, const CellGrid*> pictures[] = {
+      {"a blank screen first", &blank},     {"all text", &text},
+      {"two rows' rest blank", &shortened}, {"the menu's one line", &menu},
+      {"the whole screen blank", &blank},
+  };
+  for (const bool writesBlanks : {true, false}) {
+    ScreenPainter painter;
+    if (writesBlanks) painter.paintBlanksForErases();
+    Emulator emulator(25, 80, Emulator::Erase::InDefaultBackground);
+    std::string all;
+    for (const auto& [what, cells] : pictures) {
+      SCOPED_TRACE(what);
+      std::string bytes;
+      painter.paint(*cells, CursorState{}, bytes);
+      emulator.feed(bytes);
+      all += bytes;
+      const std::string differences = test::pictureDifferences(emulator, *cells, CursorState{});
+      if (writesBlanks) {
+        EXPECT_EQ(differences, "");
+      } else if (cells == &blank) {
+        // The model of such a terminal is true to it: the erases leave their cells white.
+        EXPECT_NE(differences, "");
+      }
+    }
+    EXPECT_EQ(all.find("\x1b[2J") == std::string::npos && all.find("\x1b[K") == std::string::npos,
+              writesBlanks);
+  }
+}
+
 // Pictures made by random edits of the kinds the screens make (texts, blanks in any colour,
 // the screen cleared in any colour, the cursor anywhere, now and then a terminal whose picture
-// is lost), painted one after the other: the terminal shows each one exactly.
+// is lost), painted one after the other: the terminal shows each one exactly, black background
+// included on a terminal whose erases leave its own default background.
 TEST(ScreenPainter, RandomPicturesShowExactly) {
   const std::uint8_t characters[] = {'a', 'Z', '7', ' ', ' ', 0, 219, 219, 130, 196, 255, 1};
-  for (const bool asciiOnly : {false, true}) {
-    SCOPED_TRACE(asciiOnly ? "without UTF-8" : "with UTF-8");
-    std::mt19937 random(asciiOnly ? 19 : 5);
+  struct Terminal {
+    const char* what;
+    bool asciiOnly;
+    Emulator::Erase erase;
+    unsigned seed;
+  };
+  const Terminal terminals[] = {
+      {"with UTF-8", false, Emulator::Erase::InCurrentBackground, 5},
+      {"without UTF-8", true, Emulator::Erase::InCurrentBackground, 19},
+      {"with UTF-8, erasing in the default background", false, Emulator::Erase::InDefaultBackground,
+       23},
+      {"without UTF-8, erasing in the default background", true,
+       Emulator::Erase::InDefaultBackground, 31},
+  };
+  for (const Terminal& terminal : terminals) {
+    SCOPED_TRACE(terminal.what);
+    const bool asciiOnly = terminal.asciiOnly;
+    std::mt19937 random(terminal.seed);
     const auto draw = [&](int count) {
       return std::uniform_int_distribution<int>(0, count - 1)(random);
     };
     ScreenPainter painter;
     if (asciiOnly) painter.paintAsciiOnly();
-    Emulator emulator;
+    if (terminal.erase == Emulator::Erase::InDefaultBackground) painter.paintBlanksForErases();
+    Emulator emulator(25, 80, terminal.erase);
     CellGrid cells;
     for (int picture = 0; picture < 500; ++picture) {
       for (int edits = 1 + draw(4); edits > 0; --edits) {

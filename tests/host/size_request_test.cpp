@@ -52,17 +52,29 @@ TEST(SizeRequest, ShowsTheRequestCentredWithTheSizeNowOnACleanScreen) {
       {{3, 12},
        {{1, at(4, "Please", 12)}, {2, at(1, "enlarge the", 12)}, {3, at(1, "terminal to", 12)}}},
   };
-  for (const Case& c : cases) {
-    test::Emulator emulator(c.size.rows, c.size.columns);
-    emulator.feed("leftover text everywhere\x1b[5;3Hmore");
-    emulator.feed(sizeRequest(c.size));
-    for (int row = 1; row <= c.size.rows; ++row) {
-      const auto expected = c.rows.find(row);
-      EXPECT_EQ(emulator.rowText(row),
-                expected == c.rows.end()
-                    ? std::string(static_cast<std::size_t>(c.size.columns), ' ')
-                    : expected->second)
-          << c.size.rows << "x" << c.size.columns << " row " << row;
+  // Every cell on black, also on a terminal whose erases leave its own default background (white
+  // with a light theme), which has the blanks written.
+  for (const bool erases : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(erases ? "erasing in the current background" : "writing blanks");
+      test::Emulator emulator(c.size.rows, c.size.columns,
+                              erases ? test::Emulator::Erase::InCurrentBackground
+                                     : test::Emulator::Erase::InDefaultBackground);
+      emulator.feed("leftover text everywhere\x1b[5;3Hmore");
+      emulator.feed(sizeRequest(c.size, erases));
+      for (int row = 1; row <= c.size.rows; ++row) {
+        const auto expected = c.rows.find(row);
+        EXPECT_EQ(emulator.rowText(row),
+                  expected == c.rows.end()
+                      ? std::string(static_cast<std::size_t>(c.size.columns), ' ')
+                      : expected->second)
+            << c.size.rows << "x" << c.size.columns << " row " << row;
+        for (int column = 1; column <= c.size.columns; ++column) {
+          const VTermScreenCell cell = emulator.cell(row, column);
+          ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == 0)
+              << c.size.rows << "x" << c.size.columns << " row " << row << " column " << column;
+        }
+      }
     }
   }
 }

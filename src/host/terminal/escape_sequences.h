@@ -1,6 +1,8 @@
 // Every escape sequence the terminal host sends, written once, with what it does; the painter,
 // the size request and the host build their bytes from these alone.
 //
+//   First of all:
+//     CSI ? 25 l                the cursor hidden, until the console shows it
 //   Queries at start, answered in the order asked:
 //     ESC 7                     save the cursor, so that a terminal that prints the next query's
 //                               text can have it erased
@@ -12,7 +14,9 @@
 //     ESC 8, CSI n X            back to the saved cursor and erase n cells: the query's text, on
 //                               a terminal that gave no cursor style and may have printed it
 //   Screens and keyboard:
-//     CSI ? 1049 h / l          enter / leave the alternate screen
+//     ESC 7, CSI ? 1049 h       save the shell's cursor, enter the alternate screen
+//     CSI ? 1049 l, ESC 8       leave it, and the shell's cursor back, for a terminal that keeps
+//                               no alternate screen
 //     CSI > 27 u / CSI < u      kitty keyboard protocol: push flags 1 + 2 + 8 + 16 (disambiguate,
 //                               event types, all keys as escape codes, associated text) / pop
 //                               them; each screen has its own stack
@@ -29,6 +33,8 @@
 //                               video on / off
 //     CSI 2 J                   clear the screen
 //     CSI K                     erase from the cursor to the end of its row
+//                               (both only on a terminal that erases in the current background;
+//                               elsewhere blanks are written)
 //     CSI ? 25 l / h            hide / show the cursor
 //     CSI Ps SP q               cursor style: 0 the terminal's default, 1 blinking block,
 //                               3 blinking underline; at exit the style the terminal reported

@@ -55,7 +55,15 @@ KeyDecoder::KeyDecoder() : controlString_(maxSequenceLength) {
 
 void KeyDecoder::decode(std::string_view bytes, std::vector<KeyEvent>& events) {
   for (const char byte : bytes) feed(static_cast<unsigned char>(byte), events);
-  if (!kittyProtocol_) finishRead(events);
+  if (!kittyProtocol_) {
+    finishRead(events);
+  } else if (state_ == State::Escape) {
+    // The protocol sends the Esc key as `CSI 27 u`, but a bare ESC still comes from whatever
+    // writes to the terminal besides the keyboard: the Esc key at once, as without the protocol,
+    // since no key may wait for a byte that may never come.
+    state_ = State::Ground;
+    keyDown(keys::escape, events);
+  }
 }
 
 void KeyDecoder::feed(unsigned char byte, std::vector<KeyEvent>& events) {

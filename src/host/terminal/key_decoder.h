@@ -39,8 +39,9 @@ class KeyDecoder {
   // (or inside a UTF-8 character) waits for the next read.
   void decode(std::string_view bytes, std::vector<KeyEvent>& events);
 
-  // kitty keyboard protocol: the Esc key arrives as `CSI 27 u`, so an ESC at the end of a read
-  // is the start of a sequence whose rest is still on its way, and waits for it.
+  // kitty keyboard protocol: the Esc key arrives as `CSI 27 u`, and `ESC [`, `ESC O` at the end
+  // of a read begin a sequence whose rest is still on its way, and wait for it; a bare ESC alone
+  // at the end of a read is still the Esc key at once.
   void setKittyProtocol(bool on) { kittyProtocol_ = on; }
 
   // The bytes of an unfinished sequence or character held for the next read.

@@ -20,6 +20,16 @@ constexpr int maxWrittenGap = 4;
 static_assert(sizeof(Cell) == 2, "rows are compared as bytes");
 
 const CellGrid blankScreen{};
+// What a terminal that does not erase in the current background shows before the first picture,
+// as far as the painter knows: cells like none of the grid's (no cell has this colour), so that
+// every one is written.
+const CellGrid unknownScreen = [] {
+  CellGrid cells;
+  for (int row = 1; row <= screenRows; ++row) {
+    for (int column = 1; column <= screenColumns; ++column) cells.at(row, column) = Cell{'?', 255};
+  }
+  return cells;
+}();
 
 bool blinks(const Cell& cell) { return cell.color >= firstBlinkingColor; }
 
@@ -27,6 +37,11 @@ bool blinks(const Cell& cell) { return cell.color >= firstBlinkingColor; }
 
 void ScreenPainter::paintAsciiOnly() {
   asciiOnly_ = true;
+  known_ = false;
+}
+
+void ScreenPainter::paintBlanksForErases() {
+  erases_ = false;
   known_ = false;
 }
 
@@ -76,6 +91,7 @@ void ScreenPainter::paint(const CellGrid& cells, const CursorState& cursor, std:
 // No more bytes than eraseAndPaint() takes: the erase, and a byte for every cell that shows
 // more than an erased one.
 std::size_t ScreenPainter::wholeRepaintAtLeast(const CellGrid& cells) const {
+  if (!erases_) return screenRows * screenColumns;
   std::size_t bytes = esc::clearScreen.size();
   const Cell erased{};
   const Cell* cell = &cells.at(1, 1);
@@ -86,8 +102,13 @@ std::size_t ScreenPainter::wholeRepaintAtLeast(const CellGrid& cells) const {
 }
 
 void ScreenPainter::eraseAndPaint(const CellGrid& cells, std::string& out) {
-  // Erased cells take the pen's background: black, and neither blinking nor reversed.
+  // Erased cells take the pen's background: black, and neither blinking nor reversed. Where the
+  // terminal erases in a background of its own, every cell is written instead.
   changePen(terminal_.pen, PenNeed{}, out);
+  if (!erases_) {
+    paintChanges(unknownScreen, cells, out);
+    return;
+  }
   out += esc::clearScreen;
   paintChanges(blankScreen, cells, out);
 }
@@ -107,9 +128,10 @@ bool ScreenPainter::paintChanges(const CellGrid& from, const CellGrid& to, std::
 
 bool ScreenPainter::paintRow(const Cell* from, const Cell* to, int row, std::string& out) {
   // From `blankFrom` on, the new row is blank to its end, and steady: erasing the rest of the row
-  // does it.
+  // does it, on a terminal that erases in the current background.
   int blankFrom = screenColumns + 1;
-  while (blankFrom > 1 && isBlank(to[blankFrom - 2]) && !blinks(to[blankFrom - 2])) --blankFrom;
+  while (erases_ && blankFrom > 1 && isBlank(to[blankFrom - 2]) && !blinks(to[blankFrom - 2]))
+    --blankFrom;
   bool blanked = false;
   for (int column = 1; column < blankFrom; ++column) {
     const Cell& cell = to[column - 1];

@@ -1,7 +1,8 @@
 // Turns the console's cells into the escape sequences that bring a terminal from the picture it
 // shows to the new one, in about the fewest bytes: only the cells whose look changed, erasing
-// where the rest of a row or the whole screen turns blank, only the attributes that differ,
-// short gaps written over and no move to where the cursor already stands; in one buffer.
+// where the rest of a row or the whole screen turns blank (on a terminal that erases in the
+// current background), only the attributes that differ, short gaps written over and no move to
+// where the cursor already stands; in one buffer.
 #pragma once
 
 #include <optional>
@@ -35,6 +36,10 @@ class ScreenPainter {
   // full block becomes a blank in reverse video, which looks the same; other characters above
   // 127 their nearest ASCII form. Everything is painted again next.
   void paintAsciiOnly();
+  // For a terminal that erases in its own default background, not the current one: from now on
+  // every cell that turns blank is written as a blank on black, and no erase goes out.
+  // Everything is painted again next.
+  void paintBlanksForErases();
 
  private:
   // What is known of the terminal besides its cells.
@@ -78,6 +83,7 @@ class ScreenPainter {
   CursorState pictureCursor_;
   bool known_ = false;  // the terminal shows the picture
   bool asciiOnly_ = false;
+  bool erases_ = true;  // the terminal's erases leave the current background
   TerminalState terminal_;
 };
 

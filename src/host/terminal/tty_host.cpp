@@ -18,6 +18,7 @@
 #include "restore_guardian.h"
 #include "terminal_restore.h"
 #include "terminal_signals.h"
+#include "terminfo_entry.h"
 
 namespace rt {
 
@@ -63,10 +64,14 @@ TtyHost::TtyHost() {
   schedulerStats_ = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
   enterRawMode();
   size_ = terminalSize(outputFd_);
+  hideCursorUntilTheEnd();
   askTheTerminal();
   // After the start-up queries, whose answers come in as bytes.
   linuxConsole_ = LinuxConsole::take(inputFd_);
   if (linuxConsole_) conversation_.readRepliesFrom(&linuxConsole_->keyboard());
+  // The Linux console erases in the current background whatever $TERM says.
+  erasesInCurrentBackground_ = linuxConsole_ || terminalErasesInCurrentBackground();
+  if (!erasesInCurrentBackground_) painter_.paintBlanksForErases();
   // On the main screen at once, so that Shift, Ctrl and Alt alone end the first pause too.
   if (conversation_.kittyProtocol()) pushKeyboardFlags();
 }
@@ -91,6 +96,14 @@ void TtyHost::enterRawMode() {
   }
 }
 
+// The console has no cursor until it asks for one: hidden from the first byte on, and shown
+// again by the last step of every restore.
+void TtyHost::hideCursorUntilTheEnd() {
+  SignalsHeld held;
+  pushTerminalUndo(esc::showCursor);
+  (void)out_.send(esc::hideCursor);
+}
+
 // A stop while the terminal answers hands the answers to whoever has the terminal then, raw mode
 // gone: once running again, the host takes the terminal back and asks once more.
 void TtyHost::askTheTerminal() {
@@ -110,11 +123,10 @@ void TtyHost::pushKeyboardFlags() {
 }
 
 // What the alternate screen is left with: attributes reset, the cursor style the terminal
-// reported at start (else its default), the cursor shown.
-std::string TtyHost::cursorAndAttributesReset() const {
+// reported at start (else its default). The cursor is shown by the step below it.
+std::string TtyHost::cursorStyleAndAttributesReset() const {
   std::string reset = esc::graphicRendition({esc::resetRendition});
   reset += esc::cursorStyle(conversation_.cursorStyle().value_or(esc::defaultCursorStyle));
-  reset += esc::showCursor;
   return reset;
 }
 
@@ -125,10 +137,15 @@ void TtyHost::enterScreen() {
   const bool kitty = conversation_.kittyProtocol();
   {
     SignalsHeld held;
-    std::string bytes(esc::enterAlternateScreen);
+    // The shell's cursor is saved first and put back after the main screen: a terminal that
+    // keeps no alternate screen (GNU screen by default) shows the program's last picture
+    // afterwards, but the shell goes on where it was.
+    std::string bytes(esc::saveCursor);
+    bytes += esc::enterAlternateScreen;
     if (kitty) bytes += esc::pushKittyFlags;
     if (probe) bytes += conversation_.startUtf8Probe();
-    pushTerminalUndo(cursorAndAttributesReset());
+    pushTerminalUndo(cursorStyleAndAttributesReset());
+    pushTerminalUndo(esc::restoreCursor);
     pushTerminalUndo(esc::leaveAlternateScreen);
     if (kitty) pushTerminalUndo(esc::popKittyFlags);
     (void)out_.send(bytes);
@@ -159,7 +176,7 @@ void TtyHost::paint(const CellGrid& cells, const CursorState& cursor, Wait wait)
     if (holdsTheGrid(size_)) {
       painter_.paint(cells, cursor, output_);
     } else {
-      if (!requestShown_) output_ = sizeRequest(size_);
+      if (!requestShown_) output_ = sizeRequest(size_, erasesInCurrentBackground_);
       requestShown_ = true;
       painter_.keepUnpainted(cells, cursor);
     }
@@ -200,6 +217,7 @@ void TtyHost::takeTerminalBack() {
     linuxConsole_.reset();
     conversation_.readRepliesFrom(nullptr);
   }
+  if (givenBack) hideCursorUntilTheEnd();
   if (givenBack && conversation_.kittyProtocol()) pushKeyboardFlags();
   if (givenBack && screenEntered_) enterScreen();
 }

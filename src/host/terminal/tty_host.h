@@ -45,9 +45,10 @@ class TtyHost final : public Host {
   using Wait = TerminalOutput::Wait;
 
   void enterRawMode();
+  void hideCursorUntilTheEnd();
   void askTheTerminal();
   void pushKeyboardFlags();
-  std::string cursorAndAttributesReset() const;
+  std::string cursorStyleAndAttributesReset() const;
   void enterScreen();
   bool handleNotices();
   void takeTerminalBack();
@@ -61,6 +62,7 @@ class TtyHost final : public Host {
   termios original_{};
   bool screenEntered_ = false;
   bool requestShown_ = false;
+  bool erasesInCurrentBackground_ = true;
   TerminalSize size_;
   KeyDecoder decoder_;
   // On a Linux virtual console, its own keyboard in place of the decoder of bytes.
