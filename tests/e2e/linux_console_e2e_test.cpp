@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/level_screens.h"
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 #include "e2e/virtual_console.h"
 #include "support/known_rows.h"
@@ -236,12 +237,15 @@ TEST(LinuxConsoleEndToEnd, AStopGivesTheKeyboardBackAndFgTakesItAgain) {
 }
 
 // Without the right to the console's keyboard the program reads the console's bytes, as on any
-// terminal: the console's own F1 (`ESC [ [ A`) ends the pauses, letters type.
+// terminal: the console's own F1 (`ESC [ [ A`) ends the pauses, letters type. The console puts a
+// key's sequence in at once, and what one read brings is one key: F1 at the menu's input types
+// nothing (an Esc there would be followed by `[[A`).
 TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsolesBytes) {
   SKIP_WITHOUT_CONSOLE(29);
   VirtualConsole console(29);
   ASSERT_TRUE(console.startWithoutTheRightToTheKeyboard());
   ASSERT_TRUE(console.reachMenu("\x1b[[A")) << screenText(console);
+  console.send("\x1b[[A");
   console.send("ab");
   EXPECT_TRUE(console.waitForRow(5, typedRow("ab"))) << console.rowText(5);
   EXPECT_EQ(console.keyboardMode(), console.modeFound());
@@ -249,12 +253,21 @@ TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsole
   expectLeftAsFound(console, 128 + SIGTERM);
 }
 
+// The shell goes on as soon as the program is killed, and the guardian puts the console back
+// as soon as it sees the program gone: which of the two comes first is the machine's choice, so
+// the console is looked at once the guardian has ended.
 TEST(LinuxConsoleEndToEnd, AfterKill9TheGuardianPutsTheKeyboardModeAndTheSettingsBack) {
   SKIP_WITHOUT_CONSOLE(29);
   VirtualConsole console(29);
   ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
-  ::kill(console.programPid(), SIGKILL);
-  expectLeftAsFound(console, 128 + SIGKILL);
+  const pid_t program = console.programPid();
+  const pid_t guardian = guardianOf(program);
+  ASSERT_NE(guardian, 0);
+  ::kill(program, SIGKILL);
+  EXPECT_EQ(console.waitExit(), 128 + SIGKILL);
+  ASSERT_TRUE(console.waitFor([guardian] { return !running(guardian); }, 10s));
+  EXPECT_EQ(console.keyboardMode(), console.modeFound());
+  EXPECT_TRUE(console.settingsAsBefore());
 }
 
 }  // namespace
