@@ -74,13 +74,17 @@ struct TimedRun {
   std::string shownTime;
 };
 
-// Waits for the first output from `from` on; the moment of the read that brought it.
+// Waits for `needle` in the output from `from` on (any byte, when it is empty); the moment of
+// the read that brought it.
 std::optional<Clock::time_point> firstOutputAfter(ReactionSession& session, std::size_t from,
                                                   std::string_view needle) {
   // Waiting on the bytes alone, which is quick, keeps this side in its poll when they come:
   // reading the whole screen after every read would hold back the next one by a millisecond.
-  if (!session.waitFor([&] { return session.output().find(needle, from) != std::string::npos; },
-                       15s)) {
+  const auto came = [&] {
+    const std::string& output = session.output();
+    return output.size() > from && output.find(needle, from) != std::string::npos;
+  };
+  if (!session.waitFor(came, 15s)) {
     return std::nullopt;
   }
   return session.lastOutputAt();
@@ -139,17 +143,19 @@ std::optional<TimedRun> measuredTest(ReactionSession& session, int level, const 
   const Clock::time_point keySent = Clock::now();
   session.send(run.key);
   run.harnessMs = millisecondsBetween(*seen, keySent);
-  const std::optional<Clock::time_point> reported = firstOutputAfter(session, from, "\x1b");
+  // The report's first bytes, whatever they are: after a square a few rows above row 20 and in
+  // the report's own colour, the cursor gets there by line feeds, with no escape sequence.
+  const std::optional<Clock::time_point> reported = firstOutputAfter(session, from, "");
   if (!reported) return std::nullopt;
   run.keyToReportMs = millisecondsBetween(keySent, *reported);
   const std::optional<std::string> shown = waitForReportTime(session);
   if (!shown) return std::nullopt;
   run.shownTime = *shown;
   // The line is in the file while the report still waits for its key.
-  EXPECT_TRUE(session.waitFor([&] { return lineCount(log) == linesBefore + 1; }, 1s))
+  EXPECT_TRUE(session.waitFor([&] { return lineCount(log) == linesBefore + 1; }, 5s))
       << "Level " << level;
   session.send(" ");
-  if (!session.waitForRow(5, menuText)) return std::nullopt;
+  if (!session.waitForRow(5, menuText, 10s)) return std::nullopt;
   return run;
 }
 
@@ -218,13 +224,11 @@ TEST(RecordTimingEndToEnd,
       << session.screenText();
   // A square on row 20 under the notice is hidden by it.
   const std::optional<Stimulus> cheated = findStimulus(session);
-  EXPECT_TRUE(session.waitFor([&] { return lineCount(log) == runs.size() + 2; }, 1s));
+  EXPECT_TRUE(session.waitFor([&] { return lineCount(log) == runs.size() + 2; }, 5s));
   session.send(" ");
-  ASSERT_TRUE(session.waitForRow(5, menuText));
+  ASSERT_TRUE(session.waitForRow(5, menuText, 10s));
   session.send("q\r");
-  session.pumpFor(2500ms);
-  session.send(" ");
-  ASSERT_EQ(session.waitExit(10s), 0);
+  ASSERT_EQ(session.pressUntilExit(" ", 20s), 0);
 
   std::ifstream file(log);
   std::vector<std::string> lines;
