@@ -100,12 +100,16 @@ TEST(LinuxConsoleEndToEnd, LettersTypeWithShiftAndCapsLockAndTheConsoleKeepsTheL
   ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   console.send(tap(a) + with(leftShift, tap(a)) + tap(capsLock));
   ASSERT_TRUE(console.waitForRow(5, typedRow("aA"))) << screenText(console);
-  EXPECT_EQ(console.lockFlags(), unsigned{LED_CAP});
+  // Caps Lock comes after the letters: the row can show them before the program has taken it.
+  const auto flagsAre = [&](unsigned flags) {
+    return console.waitFor([&] { return console.lockFlags() == flags; }, 5s);
+  };
+  EXPECT_TRUE(flagsAre(LED_CAP)) << console.lockFlags();
   console.send(tap(a) + with(leftShift, tap(a)) + tap(q));
   EXPECT_TRUE(console.waitForRow(5, typedRow("aAAaQ"))) << console.rowText(5);
   console.send(tap(capsLock) + tap(q));
   EXPECT_TRUE(console.waitForRow(5, typedRow("aAAaQq"))) << console.rowText(5);
-  EXPECT_EQ(console.lockFlags(), 0u);
+  EXPECT_TRUE(flagsAre(0)) << console.lockFlags();
 }
 
 // The kernel's keymap is shared by all consoles: the two entries go back whatever the outcome.

@@ -61,9 +61,9 @@ std::optional<Stimulus> findStimulus(const ReactionSession& session) {
 }
 
 // What one test left for the comparison: where the stimulus stood, the key, the reaction as
-// this side measured it, the report's time, and how long the two round trips around the
-// reaction took: from the Shift press out to the stimulus in, and from the key out to the
-// report's first bytes in.
+// this side measured it, the report's time, how long the two round trips around the reaction
+// took (from the Shift press out to the stimulus in, and from the key out to the report's first
+// bytes in), and how long after the stimulus came in the program was seen waiting for the key.
 struct TimedRun {
   int level = 0;
   Stimulus stimulus;
@@ -71,6 +71,7 @@ struct TimedRun {
   double harnessMs = 0;
   double shiftToStimulusMs = 0;
   double keyToReportMs = 0;
+  double stimulusToWaitMs = 0;
   std::string shownTime;
 };
 
@@ -129,12 +130,20 @@ std::optional<TimedRun> measuredTest(ReactionSession& session, int level, const 
   const std::optional<Clock::time_point> seen =
       firstOutputAfter(session, from, level == 3 ? "]" : block);
   if (!seen) return std::nullopt;
+  // The program notes the stimulus's moment before it waits for the key. Looked at every
+  // millisecond: it is there a moment after its write.
+  const Clock::time_point giveUp = Clock::now() + 10s;
+  while (!session.waitFor([&] { return session.waitsForKey(); }, 1ms)) {
+    if (Clock::now() > giveUp) return std::nullopt;
+  }
+  const Clock::time_point waiting = Clock::now();
   const std::optional<Stimulus> stimulus = findStimulus(session);
   if (!stimulus) return std::nullopt;
   TimedRun run;
   run.level = level;
   run.stimulus = *stimulus;
   run.shiftToStimulusMs = millisecondsBetween(shiftSent, *seen);
+  run.stimulusToWaitMs = millisecondsBetween(*seen, waiting);
   session.pumpFor(300ms);
   run.key = level == 1   ? "x"
             : level == 2 ? (run.stimulus.name == "red" ? "a" : "l")
@@ -160,18 +169,19 @@ std::optional<TimedRun> measuredTest(ReactionSession& session, int level, const 
 }
 
 // The program's moments lie a transit through the pseudo-terminal away from this side's: it
-// stamps the stimulus when its write returns, before this side reads it, and the key when it
-// reads it, after this side wrote it. Each transit, wake-up included, takes a fraction of a
-// millisecond (the benchmark's round trip of both has a median of about 0.2 ms), so the two
-// measurements of one run agree within 1 ms, where the shown time, held to the hundredth of the
-// clock, may be up to 10 ms off. A machine busy with other work can hold back a wake-up on
-// either side by milliseconds, and on a machine that stays busy every run may: such a run shows
-// it in its round trips, which bound what the transits can add. A slow run is tried again, up to
-// five times, for a quick one; every run is held to the bound its own round trips give.
-// How closely the two agree on a quiet machine is the benchmark's to show (`make bench`, the
-// harness with --log), which prints the figures.
+// stamps the stimulus when its write returns, after this side's Shift went out and before it is
+// seen waiting for the key, and the key when it reads it, after this side wrote it and before
+// the report comes in. So its reaction lies between this side's less the stimulus-to-wait time
+// and this side's plus both round trips. Each of those, wake-ups included, takes a fraction of a
+// millisecond (the benchmark's round trip of both has a median of about 0.2 ms), so on a quiet
+// machine the two measurements agree within a millisecond or two, where the shown time, held to
+// the hundredth of the clock, may be up to 10 ms off. A machine busy with other work can hold
+// back a wake-up on either side by milliseconds, and on one that stays busy every run may: the
+// bounds then widen by as much, and still hold. A slow run is tried again, up to five times, for
+// a quick one. How closely the two agree on a quiet machine is the benchmark's to show
+// (`make bench`, the harness with --log), which prints the figures.
 bool quickRoundTrips(const TimedRun& run) {
-  return run.shiftToStimulusMs < 1.0 && run.keyToReportMs < 1.0;
+  return run.shiftToStimulusMs < 1.0 && run.keyToReportMs < 1.0 && run.stimulusToWaitMs < 1.0;
 }
 
 std::vector<std::string> fieldsOf(const std::string& line) {
@@ -251,12 +261,9 @@ TEST(RecordTimingEndToEnd,
     EXPECT_EQ(f[7], run.shownTime);
     EXPECT_EQ(f[8].size() - f[8].find('.'), 4u);  // three decimals
     const double precise = std::stod(f[8]);
-    if (quickRoundTrips(run)) {
-      EXPECT_NEAR(precise, run.harnessMs, 1.0);
-    } else {
-      EXPECT_GT(precise, run.harnessMs - 1.0);
-      EXPECT_LT(precise, run.harnessMs + run.shiftToStimulusMs + run.keyToReportMs + 1.0);
-    }
+    // And a millisecond to spare either way.
+    EXPECT_GT(precise, run.harnessMs - run.stimulusToWaitMs - 1.0);
+    EXPECT_LT(precise, run.harnessMs + run.shiftToStimulusMs + run.keyToReportMs + 1.0);
   }
   const std::vector<std::string> f = fieldsOf(lines.back());
   ASSERT_EQ(f.size(), 9u);
