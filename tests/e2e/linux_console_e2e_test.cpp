@@ -3,8 +3,11 @@
 // the keyboard mode and the terminal's settings as they were after every way out. The tests use
 // /dev/tty20 to /dev/tty29 (two that share one take turns); without them, or without root, they
 // are skipped and say why.
+#include <fcntl.h>
 #include <linux/kd.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "e2e/reaction_session.h"
 #include "e2e/virtual_console.h"
 #include "support/known_rows.h"
+#include "support/scratch_folder.h"
 
 namespace rt::e2e {
 namespace {
@@ -257,21 +261,35 @@ TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsole
   expectLeftAsFound(console, 128 + SIGTERM);
 }
 
-// The shell goes on as soon as the program is killed, and the guardian puts the console back
-// as soon as it sees the program gone: which of the two comes first is the machine's choice, so
-// the console is looked at once the guardian has ended.
+// After a kill the shell stays, as a person's does, until the test has seen the guardian end:
+// the end of the shell, the session's leader, would hang the console up, and every descriptor
+// of it with it, the guardian's among them, before the guardian had put the console back.
 TEST(LinuxConsoleEndToEnd, AfterKill9TheGuardianPutsTheKeyboardModeAndTheSettingsBack) {
   SKIP_WITHOUT_CONSOLE(29);
+  const test::ScratchFolder scratch{"console-kill"};
+  const std::string go = (scratch.path() / "go").string();
+  ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
   VirtualConsole console(29);
-  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
+  ASSERT_TRUE(console.start("\"$0\"; status=$?; read -r line <'" + go + "'; (exit $status)"))
+      << "the program did not take the keyboard";
+  ASSERT_TRUE(console.reachMenu(shiftTap)) << console.rowText(1);
   const pid_t program = console.programPid();
   const pid_t guardian = guardianOf(program);
   ASSERT_NE(guardian, 0);
   ::kill(program, SIGKILL);
-  EXPECT_EQ(console.waitExit(), 128 + SIGKILL);
   ASSERT_TRUE(console.waitFor([guardian] { return !running(guardian); }, 10s));
-  EXPECT_EQ(console.keyboardMode(), console.modeFound());
-  EXPECT_TRUE(console.settingsAsBefore());
+  // The shell goes on once its read has a writer.
+  const bool letGo = console.waitFor(
+      [&] {
+        const int fd = ::open(go.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        const bool written = ::write(fd, "\n", 1) == 1;
+        ::close(fd);
+        return written;
+      },
+      10s);
+  ASSERT_TRUE(letGo);
+  expectLeftAsFound(console, 128 + SIGKILL);
 }
 
 }  // namespace

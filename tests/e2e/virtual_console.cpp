@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -303,13 +302,6 @@ std::optional<int> VirtualConsole::waitExit(std::chrono::milliseconds timeout) {
 bool VirtualConsole::settingsKept() const {
   const std::string before = fileContents(folder_.path() / "before");
   return !before.empty() && before == fileContents(folder_.path() / "after");
-}
-
-bool VirtualConsole::settingsAsBefore() const {
-  const std::string now = (folder_.path() / "now").string();
-  const std::string read = "stty -g <" + device_ + " >" + now;
-  const std::string before = fileContents(folder_.path() / "before");
-  return std::system(read.c_str()) == 0 && !before.empty() && before == fileContents(now);
 }
 
 KeymapChange::KeymapChange(const std::string& device, const std::vector<Entry>& entries)

@@ -96,9 +96,6 @@ class VirtualConsole {
   std::optional<int> waitExit(std::chrono::milliseconds timeout = 10s);
   // Whether the terminal's settings after the program are those before it.
   bool settingsKept() const;
-  // Whether the terminal's settings now are those the shell found before the program: for what
-  // puts them back after the shell has gone on (the guardian, after a kill).
-  bool settingsAsBefore() const;
 
  private:
   // Starts the shell with the script; `controlling`: the console is its controlling terminal.
