@@ -7,6 +7,7 @@
 #include <linux/kd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@
 #include <vector>
 
 #include "e2e/level_screens.h"
+#include "e2e/process_state.h"
 #include "e2e/reaction_session.h"
 #include "e2e/virtual_console.h"
 #include "support/known_rows.h"
+#include "support/scratch_folder.h"
 
 namespace rt::e2e {
 namespace {
@@ -102,12 +105,16 @@ TEST(LinuxConsoleEndToEnd, LettersTypeWithShiftAndCapsLockAndTheConsoleKeepsTheL
   ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
   console.send(tap(a) + with(leftShift, tap(a)) + tap(capsLock));
   ASSERT_TRUE(console.waitForRow(5, typedRow("aA"))) << screenText(console);
-  EXPECT_EQ(console.lockFlags(), unsigned{LED_CAP});
+  // Caps Lock comes after the letters: the row can show them before the program has taken it.
+  const auto flagsAre = [&](unsigned flags) {
+    return console.waitFor([&] { return console.lockFlags() == flags; }, 5s);
+  };
+  EXPECT_TRUE(flagsAre(LED_CAP)) << console.lockFlags();
   console.send(tap(a) + with(leftShift, tap(a)) + tap(q));
   EXPECT_TRUE(console.waitForRow(5, typedRow("aAAaQ"))) << console.rowText(5);
   console.send(tap(capsLock) + tap(q));
   EXPECT_TRUE(console.waitForRow(5, typedRow("aAAaQq"))) << console.rowText(5);
-  EXPECT_EQ(console.lockFlags(), 0u);
+  EXPECT_TRUE(flagsAre(0)) << console.lockFlags();
 }
 
 // The kernel's keymap is shared by all consoles: the two entries go back whatever the outcome.
@@ -239,26 +246,15 @@ TEST(LinuxConsoleEndToEnd, AStopGivesTheKeyboardBackAndFgTakesItAgain) {
 }
 
 // Without the right to the console's keyboard the program reads the console's bytes, as on any
-// terminal: the console's own F1 (`ESC [ [ A`) ends the pauses, letters type.
+// terminal: the console's own F1 (`ESC [ [ A`) ends the pauses, letters type. The console puts a
+// key's sequence in at once, and what one read brings is one key: F1 at the menu's input types
+// nothing (an Esc there would be followed by `[[A`).
 TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsolesBytes) {
   SKIP_WITHOUT_CONSOLE(29);
   VirtualConsole console(29);
   ASSERT_TRUE(console.startWithoutTheRightToTheKeyboard());
   ASSERT_TRUE(console.reachMenu("\x1b[[A")) << screenText(console);
-  // The console puts a key's bytes into the input at once, but the test can only put them in
-  // one by one, so that the program may read an F1 cut after its ESC, as Esc and typed text:
-  // once it has read every byte, the line is cleared with a lone Esc, read on its own.
-  const auto allRead = [&] {
-    const int fd = ::open(console.device().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    int unread = -1;
-    if (fd >= 0 && ::ioctl(fd, TIOCINQ, &unread) != 0) unread = -1;
-    if (fd >= 0) ::close(fd);
-    return unread == 0;
-  };
-  ASSERT_TRUE(console.waitFor(allRead, 5s));
-  console.send("\x1b");
-  ASSERT_TRUE(console.waitFor(allRead, 5s));
-  ASSERT_TRUE(console.waitForRow(5, typedRow(""))) << console.rowText(5);
+  console.send("\x1b[[A");
   console.send("ab");
   EXPECT_TRUE(console.waitForRow(5, typedRow("ab"))) << console.rowText(5);
   EXPECT_EQ(console.keyboardMode(), console.modeFound());
@@ -266,11 +262,34 @@ TEST(LinuxConsoleEndToEnd, WithoutTheRightToTheKeyboardTheProgramReadsTheConsole
   expectLeftAsFound(console, 128 + SIGTERM);
 }
 
+// After a kill the shell stays, as a person's does, until the test has seen the guardian end:
+// the end of the shell, the session's leader, would hang the console up, and every descriptor
+// of it with it, the guardian's among them, before the guardian had put the console back.
 TEST(LinuxConsoleEndToEnd, AfterKill9TheGuardianPutsTheKeyboardModeAndTheSettingsBack) {
   SKIP_WITHOUT_CONSOLE(29);
+  const test::ScratchFolder scratch{"console-kill"};
+  const std::string go = (scratch.path() / "go").string();
+  ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
   VirtualConsole console(29);
-  ASSERT_NO_FATAL_FAILURE(startAtMenu(console));
-  ::kill(console.programPid(), SIGKILL);
+  ASSERT_TRUE(console.start("\"$0\"; status=$?; read -r line <'" + go + "'; (exit $status)"))
+      << "the program did not take the keyboard";
+  ASSERT_TRUE(console.reachMenu(shiftTap)) << console.rowText(1);
+  const pid_t program = console.programPid();
+  const pid_t guardian = guardianOf(program);
+  ASSERT_NE(guardian, 0);
+  ::kill(program, SIGKILL);
+  ASSERT_TRUE(console.waitFor([guardian] { return !running(guardian); }, 10s));
+  // The shell goes on once its read has a writer.
+  const bool letGo = console.waitFor(
+      [&] {
+        const int fd = ::open(go.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        const bool written = ::write(fd, "\n", 1) == 1;
+        ::close(fd);
+        return written;
+      },
+      10s);
+  ASSERT_TRUE(letGo);
   expectLeftAsFound(console, 128 + SIGKILL);
 }
 

@@ -573,4 +573,10 @@ termios PtyTerminal::slaveTermios() const {
   return settings;
 }
 
+std::size_t PtyTerminal::unreadInput() const {
+  int count = 0;
+  if (slave_ < 0 || ioctl(slave_, FIONREAD, &count) != 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
 }  // namespace rt::e2e

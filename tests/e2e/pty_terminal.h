@@ -154,6 +154,9 @@ class PtyTerminal {
   // the program has exited, for whatever put them back after it).
   const termios& initialTermios() const { return initialTermios_; }
   termios slaveTermios() const;
+  // How many bytes typed are in the terminal's input, not yet read by anyone. Counted while the
+  // program has the input raw (a cooked one counts only whole lines).
+  std::size_t unreadInput() const;
 
  private:
   struct VTermDeleter {

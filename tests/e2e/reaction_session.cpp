@@ -1,9 +1,14 @@
 #include "e2e/reaction_session.h"
 
+#include <sys/syscall.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
 
+#include "e2e/process_state.h"
 #include "e2e/terminal_bytes.h"
 
 namespace rt::e2e {
@@ -68,9 +73,29 @@ bool ReactionSession::reachMenu(const std::string& pauseKey,
 
 bool ReactionSession::startLevel(const std::string& choice) {
   send(choice + "\r");
-  if (!waitForRow(5, "", 5s)) return false;
-  pumpFor(100ms);
-  return true;
+  return waitForRow(5, "", 5s) && waitForKeyWait();
+}
+
+pid_t ReactionSession::programPid() const {
+  const auto runsTheProgram = [](pid_t process) {
+    std::error_code error;
+    const std::filesystem::path exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+    return !error && std::filesystem::equivalent(exe, REACTION_TEST_BINARY, error);
+  };
+  if (runsTheProgram(pid())) return pid();
+  const pid_t child = firstChild(pid());
+  return child > 0 && runsTheProgram(child) ? child : -1;
+}
+
+bool ReactionSession::waitsForKey() const {
+  // The host waits for keys in ppoll, and otherwise only its start-up queries wait there.
+  const pid_t program = programPid();
+  return program > 0 && inSyscall(program, SYS_ppoll);
+}
+
+bool ReactionSession::waitForKeyWait(std::chrono::milliseconds timeout) {
+  return waitFor([this] { return waitsForKey(); }, timeout);
 }
 
 bool ReactionSession::sendUntil(const std::vector<Press>& presses,

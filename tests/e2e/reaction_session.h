@@ -48,9 +48,18 @@ class ReactionSession : public PtyTerminal {
   // picture is there, and returns when the menu waits for input on row 5 (after any keys typed
   // ahead). Each picture must come within `stepTimeout` of the one before.
   bool reachMenu(const std::string& pauseKey = f1Key, std::chrono::milliseconds stepTimeout = 5s);
-  // From the menu: sends the choice and Enter, waits for row 5 to go blank, and a little more,
-  // so that the level's random wait has surely begun. Whether row 5 went blank.
+  // From the menu: sends the choice and Enter, waits for row 5 to go blank and for the program
+  // to wait in the level's random wait, which a key sent now ends. Whether both came.
   bool startLevel(const std::string& choice);
+  // The program's process: the session's own, or the first child of the shell that runs it; -1
+  // when there is none.
+  pid_t programPid() const;
+  // Whether the program sleeps in its wait for a key (with a pause's deadline or without): the
+  // keys it held before are taken in, and a key sent now reaches that wait. A pause does not end
+  // at a key that came before it began, nor does "Press a key".
+  bool waitsForKey() const;
+  // Waits until waitsForKey holds.
+  bool waitForKeyWait(std::chrono::milliseconds timeout = 10s);
   // Keys a person presses again while what they should bring has not come (a key that comes too
   // soon, or into a full buffer, is lost). Each press is its keys, then up to `wait` for it.
   struct Press {

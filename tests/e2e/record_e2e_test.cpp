@@ -169,9 +169,7 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEveryWayOut) 
       EXPECT_EQ(session.exitSignal(), ending.signal);
     } else {
       session.send(ending.keys);
-      session.pumpFor(2500ms);
-      session.send(" ");
-      EXPECT_EQ(session.waitExit(10s), 0) << session.screenText();
+      EXPECT_EQ(session.pressUntilExit(" ", 20s), 0) << session.screenText();
     }
     const std::string& output = session.output();
     const std::size_t restored = output.rfind(leaveAlternate);

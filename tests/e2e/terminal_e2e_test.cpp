@@ -178,10 +178,19 @@ TEST(TerminalEndToEnd, KeysTheProgramNeverReadDoNotReachTheShellAfterIt) {
     kill(program, SIGSTOP);
     ASSERT_TRUE(session.waitFor([&] { return stopped(program); }, 5s));
     session.send("abc");
-    session.pumpFor(100ms);
+    // The keys wait in the terminal, unread by the stopped program.
+    ASSERT_TRUE(session.waitFor([&] { return session.unreadInput() == 3; }, 5s));
     kill(program, c.signal);
     kill(program, SIGCONT);
     ASSERT_TRUE(session.waitFor([&] { return !running(program); }, 5s)) << session.screenText();
+    // The line is typed once the shell has said how the program ended, as a person would type it.
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+          const std::vector<std::string> rows = session.allRows();
+          return std::find(rows.begin(), rows.end(), padded(c.shellSays)) != rows.end();
+        },
+        10s))
+        << session.screenText();
     session.send("typed\r");
     ASSERT_EQ(session.waitExit(5s), 0) << session.screenText();
     // The shell's own rows, one below the other: its word on the program's end, the line typed

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <thread>
 
+#include "e2e/process_state.h"
 #include "e2e/utf8_text.h"
 #include "support/screen_text.h"
 
@@ -119,6 +120,7 @@ bool VirtualConsole::start(const std::string& command) {
 }
 
 bool VirtualConsole::startWithoutTheRightToTheKeyboard() {
+  readsBytes_ = true;
   launch("\"$0\"", false);
   return waitFor([this] { return programPid() > 0; }, 5s);
 }
@@ -146,8 +148,20 @@ void VirtualConsole::launch(const std::string& command, bool controlling) {
 }
 
 void VirtualConsole::send(const std::string& keyCodes) {
-  const Opened console(device_);
-  for (char byte : keyCodes) ::ioctl(console, TIOCSTI, &byte);
+  // TIOCSTI puts in one byte at a time, and a program that runs may read between two of them;
+  // the console's keyboard puts a key's whole sequence in at once. So the program is stopped
+  // while the bytes go in. Its SIGCONT takes the terminal back as it holds it already and draws
+  // the same picture again.
+  const pid_t program = readsBytes_ && keyCodes.size() > 1 ? programPid() : 0;
+  if (program > 0) {
+    ::kill(program, SIGSTOP);
+    waitFor([program] { return stopped(program) || !running(program); }, 10s);
+  }
+  {
+    const Opened console(device_);
+    for (char byte : keyCodes) ::ioctl(console, TIOCSTI, &byte);
+  }
+  if (program > 0) ::kill(program, SIGCONT);
 }
 
 bool VirtualConsole::pressUntil(const std::string& keyCodes, const std::function<bool()>& shown,

@@ -55,7 +55,10 @@ class VirtualConsole {
   // the console is not its controlling terminal and the capability to configure terminals is
   // dropped. Returns once the program runs.
   bool startWithoutTheRightToTheKeyboard();
-  // Puts key codes into the console's input.
+  // Puts key codes into the console's input, one by one as the keyboard gives them. For a program
+  // started without the right to the keyboard, which reads the console's bytes, they are the
+  // bytes of one key (or of keys typed together) and go in at once, as the console puts in a
+  // key's sequence: the program finds them all in one read.
   void send(const std::string& keyCodes);
   // Presses the key again and again until `shown` holds, at most `timeout`.
   bool pressUntil(const std::string& keyCodes, const std::function<bool()>& shown,
@@ -108,6 +111,7 @@ class VirtualConsole {
   int lock_;  // held while the console is this test's: tests side by side may share one
   std::string device_;
   test::ScratchFolder folder_;
+  bool readsBytes_ = false;  // started without the right to the keyboard
   int modeFound_ = -1;
   unsigned lockFlagsFound_ = 0;
   int activeFound_ = 0;
