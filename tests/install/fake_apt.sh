@@ -70,4 +70,6 @@ find /usr/sbin /usr/bin -maxdepth 1 ! -type d -exec ln -sf -t "$work/system" {} 
 rm -f "$work"/system/{sudo,node,nodejs,npm,npx,chromium}
 
 as_user=()
-[ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+fi
