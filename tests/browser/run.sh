@@ -27,15 +27,16 @@ for command in node npm chromium; do
   command -v "$command" >/dev/null || skip "no $command on the path"
 done
 
-# Where npm ci cannot reach the registry, its error's code is the network's.
+# Where npm ci cannot reach the registry, its error's code is the network's, or that of a
+# certificate it cannot check (a proxy of its own between).
 unreachable='ECONNREFUSED|ECONNRESET|ENOTFOUND|EAI_AGAIN|ETIMEDOUT|ESOCKETTIMEDOUT|ENETUNREACH'
-unreachable+='|EHOSTUNREACH'
+unreachable+='|EHOSTUNREACH|SELF_SIGNED_CERT_IN_CHAIN|DEPTH_ZERO_SELF_SIGNED_CERT'
+unreachable+='|UNABLE_TO_GET_ISSUER_CERT_LOCALLY|UNABLE_TO_VERIFY_LEAF_SIGNATURE|CERT_HAS_EXPIRED'
 npm_errors=$(mktemp)
 trap 'rm -f "$npm_errors"' EXIT
 if ! (cd tests/browser && npm ci --no-fund --no-audit --loglevel=error) 2>"$npm_errors"; then
-  if grep -Eq "^npm (ERR!|error) code ($unreachable)\$" "$npm_errors"; then
-    skip "the npm registry $(npm config get registry) could not be reached"
-  fi
+  code=$(sed -En "s/^npm (ERR!|error) code ($unreachable)\$/\2/p" "$npm_errors" | head -n 1)
+  [ -z "$code" ] || skip "the npm registry $(npm config get registry) could not be reached ($code)"
   cat "$npm_errors" >&2
   exit 1
 fi

@@ -98,13 +98,17 @@ chmod 755 "$work/fake/chromium"
 unreachable="$skipped the npm registry https://registry.npmjs.org/ could not be reached"
 FAKE_NPM_ERROR="npm ERR! code ENOTFOUND
 npm ERR! network request to https://registry.npmjs.org/pngjs failed" \
-  check_case "no registry: npm 9" none "" "$work/fake" 0 "$unreachable" "" ""
+  check_case "no registry: npm 9" none "" "$work/fake" 0 "$unreachable (ENOTFOUND)" "" ""
 FAKE_NPM_ERROR="npm error code ECONNREFUSED" \
-  check_case "no registry: npm 10" none "" "$work/fake" 0 "$unreachable" "" ""
+  check_case "no registry: npm 10" none "" "$work/fake" 0 "$unreachable (ECONNREFUSED)" "" ""
+FAKE_NPM_ERROR="npm ERR! code SELF_SIGNED_CERT_IN_CHAIN
+npm ERR! errno SELF_SIGNED_CERT_IN_CHAIN" \
+  check_case "a proxy's certificate npm cannot check" none "" "$work/fake" 0 \
+  "$unreachable (SELF_SIGNED_CERT_IN_CHAIN)" "" ""
 if [ -n "$real_npm" ]; then
   npm_config_registry=http://127.0.0.1:9/ npm_config_fetch_retries=0 \
     check_case "no registry: this machine's npm" none "" "$work/real:$work/fake" 0 \
-    "$skipped the npm registry http://127.0.0.1:9/ could not be reached" "" ""
+    "$skipped the npm registry http://127.0.0.1:9/ could not be reached (ECONNREFUSED)" "" ""
 else
   echo "This machine has no npm: its own npm's message of a registry out of reach is not tried."
 fi
