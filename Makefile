@@ -114,8 +114,9 @@ web:
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR)
 
-# The page end to end in a headless browser; skipped, with the reason, where the toolchain or the
-# browser cannot be installed.
+# The page end to end in a headless browser, which it installs along with npm (`make web` needs
+# neither); skipped, in one line saying what is missing, where the toolchain, the browser, npm or
+# npm's registry cannot be had.
 web-test:
 	./tests/browser/run.sh test $(WEB_DIR)
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages and without the packages they only recommend, what this
 # machine lacks: for building (`build`: the compiler, CMake, Ninja), for the Debian package
-# (`package`), for the Windows program (`windows`) and its tests under Wine (`windows-test`), or
-# for everything the Makefile does (`all`, the default: tests, fuzzing, benchmarks, formatting,
-# the package and its checks). It says what it installs and about how much room that takes
-# before it does. Never asks anything: where it cannot install, it says in one line what to
-# install and how, and fails.
+# (`package`), for the Windows program (`windows`) and its tests under Wine (`windows-test`), for
+# the web page (`web`) and its tests in a browser (`web-test`), or for everything else the
+# Makefile does (`all`, the default: tests, fuzzing, benchmarks, formatting, the package and its
+# checks). It says what it installs and about how much room that takes before it does. Never
+# asks anything: where it cannot install, it says in one line what to install and how, and
+# fails. While another program installs or updates (apt takes one at a time), it waits.
 set -euo pipefail
 
 set_name=${1:-all}
@@ -13,6 +14,8 @@ build_packages=(make g++ cmake ninja-build)
 package_packages=(dpkg-dev file)
 windows_packages=(g++-mingw-w64-x86-64-posix zip)
 windows_test_packages=(googletest wine wine64)
+# The page: emscripten, with Debian's acorn for its optimiser.
+web_packages=(make cmake ninja-build emscripten node-acorn)
 
 # The runtime of clang's sanitizers and libFuzzer comes in a package named after clang's major
 # version: the installed clang's, or else the one Debian's `clang` package would bring.
@@ -29,8 +32,9 @@ clang_major() {
 
 case "$set_name" in
   build) packages=("${build_packages[@]}") ;;
-  # The page (emscripten, with Debian's acorn for its optimiser) and its tests' browser.
-  web) packages=(make cmake ninja-build emscripten node-acorn chromium) ;;
+  web) packages=("${web_packages[@]}") ;;
+  # The page's tests: the browser, and npm for the node packages that drive it.
+  web-test) packages=("${web_packages[@]}" chromium npm) ;;
   package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
   windows) packages=("${build_packages[@]}" "${windows_packages[@]}") ;;
   windows-test)
@@ -43,13 +47,18 @@ case "$set_name" in
     major=$(clang_major)
     if [ -n "$major" ]; then packages+=("libclang-rt-$major-dev"); fi
     ;;
-  *) echo "usage: $0 [build|package|windows|windows-test|web|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|package|windows|windows-test|web|web-test|all]" >&2; exit 2 ;;
 esac
 
+# npm is there when its command is: a Node.js installed from elsewhere brings its own npm, which
+# Debian's package would conflict with.
+installed() {
+  [ "$1" = npm ] && command -v npm >/dev/null && return 0
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -76,8 +85,33 @@ if [ -n "$reason" ]; then
   exit 1
 fi
 
+# apt lets one program at a time update or install: while another holds one of its locks (a
+# first boot's automatic updates, another install), apt-get fails at once, so it is run again
+# every two seconds, up to lock_wait seconds, saying once what it waits for. Its messages are
+# shown once it is done.
+lock_wait=${REACTION_APT_LOCK_WAIT:-600}
+apt_errors=$(mktemp)
+trap 'rm -f "$apt_errors"' EXIT
 apt_get() {
-  "${run_as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  local deadline=$((SECONDS + lock_wait)) waiting="" status last
+  while :; do
+    status=0
+    "${run_as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$apt_errors" ||
+      status=$?
+    [ "$status" -eq 0 ] && { cat "$apt_errors" >&2; return 0; }
+    last=$(sed -n 's/^E: \(Could not get lock\)/\1/p' "$apt_errors" | head -n 1)
+    if [ -n "$last" ] && [ "$SECONDS" -lt "$deadline" ]; then
+      [ -n "$waiting" ] ||
+        echo "apt is busy ($last); waiting up to $lock_wait s for it to finish..."
+      waiting=1
+      sleep 2
+      continue
+    fi
+    cat "$apt_errors" >&2
+    last=$(sed -n 's/^E: //p' "$apt_errors" | head -n 1)
+    echo "$0: cannot install ${missing[*]} (apt-get $1 failed: ${last:-exit status $status})" >&2
+    return "$status"
+  done
 }
 echo "Missing: ${missing[*]}. Reading the package lists..."
 apt_get update -qq

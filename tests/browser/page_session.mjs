@@ -29,9 +29,11 @@ function characterOf(code) {
 
 export class PageSession {
   static async open() {
+    // No sandbox: the page is the program's own, opened from disk with every request refused, and
+    // Chromium's sandbox needs user namespaces, which root, a chroot or a container may not have.
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+      '--no-sandbox'];
     const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true });
     const session = new PageSession(browser, await browser.newPage());
     await session.load();
