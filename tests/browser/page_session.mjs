@@ -29,12 +29,21 @@ function characterOf(code) {
 
 export class PageSession {
   static async open() {
-    // No sandbox: the page is the program's own, opened from disk with every request refused, and
-    // Chromium's sandbox needs user namespaces, which root, a chroot or a container may not have.
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
-      '--no-sandbox'];
-    const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true });
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+    // Chromium will not start its sandbox as root; a user keeps it, unless the machine has none
+    // to give (no user namespaces, as in a chroot or a container), where the page, the program's
+    // own with every request refused, is opened without it, saying so.
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    const launch = (flags) => puppeteer.launch({ executablePath: chromium, args: flags, headless: true });
+    let browser;
+    try {
+      browser = await launch(args);
+    } catch (error) {
+      if (args.includes('--no-sandbox') || !/sandbox/i.test(String(error))) throw error;
+      console.log('# Chromium has no usable sandbox on this machine: the page is opened without it');
+      browser = await launch([...args, '--no-sandbox']);
+    }
     const session = new PageSession(browser, await browser.newPage());
     await session.load();
     return session;
