@@ -50,7 +50,9 @@ for file in "${files[@]}"; do
   fi
 done
 made=()
-folders=()
+# The folders on the way to the files, looked up by name: a pipe into `grep -q` would end its
+# writer early with SIGPIPE, which pipefail takes for no match, now and then.
+declare -A ours=()
 for file in "${files[@]}"; do
   target=$destdir${file#.}
   folder=$(dirname "$target")
@@ -63,7 +65,7 @@ for file in "${files[@]}"; do
     install -D -m "$(stat -c %a "$file")" "$file" "$target"
   else
     while [ "$folder" != / ] && [ "$folder" != . ]; do
-      folders+=("$folder")
+      ours[$folder]=1
       folder=$(dirname "$folder")
     done
     if [ -e "$target" ] || [ -L "$target" ]; then
@@ -81,7 +83,7 @@ fi
 [ -n "$record" ] && [ -f "$record" ] || exit 0
 kept=()
 while IFS= read -r folder; do
-  if printf '%s\n' "${folders[@]}" | grep -qxF -- "$folder" && rmdir -- "$folder" 2>/dev/null; then
+  if [ -n "${ours[$folder]+set}" ] && rmdir -- "$folder" 2>/dev/null; then
     echo "Removing: $folder/"
   elif [ -d "$folder" ]; then
     kept+=("$folder")
