@@ -123,7 +123,7 @@ class BuiltInput {
   // by a byte that cannot belong to it (which is typed, and so is what comes after it), or a
   // string of another shape up to its terminator or a control byte (typed). Without the kitty
   // protocol a read never ends inside one: a string cut off at the end of a read is Alt-P and
-  // typing, while the report is not awaited.
+  // typing, while the report is not awaited; with it, never right after its ESC.
   void addControlString() {
     const std::size_t start = bytes_.size();
     const bool report = input_.ConsumeBool();
@@ -153,6 +153,8 @@ class BuiltInput {
     } else {
       append(string + "\x1b\\");
     }
+    // With the protocol too, an ESC alone at the end of a read is the Esc key.
+    heldBack_[start + 1] = true;
     if (kitty_) return;
     for (std::size_t at = start + 1; at < bytes_.size(); ++at) heldBack_[at] = true;
   }
@@ -258,6 +260,8 @@ class BuiltInput {
     const std::string prefix = std::string(alt ? "\x1b\x1b" : "\x1b") + introducer;
     const std::size_t start = bytes_.size();
     append(prefix);
+    // With the protocol too, an ESC alone at the end of a read is the Esc key.
+    heldBack_[start + 1] = true;
     if (kitty_) return;
     // `ESC [ [` waits for its letter.
     const std::size_t held = introducer == "[[" ? prefix.size() - 1 : prefix.size();
