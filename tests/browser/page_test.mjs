@@ -127,11 +127,16 @@ describe('the page', () => {
     const wrongKey = (square) => (square.color === 4 ? 'KeyL' : 'KeyA');
     let { stimulus, report } = await runLevel(session, 2, (square) => session.press(rightKey(square)));
     assertReport(report, rightButton, 2);
-    // The square and the report as the canvas shows them, cell by cell.
-    const squareRow = await session.row(stimulus.row);
-    assert.equal(squareRow.colors.slice(stimulus.column - 1, stimulus.column + 1),
-                 colorDigit(stimulus.color).repeat(2));
-    assert.equal(await session.pictureDiffers([{ row: 20, ...report }, { row: stimulus.row, ...squareRow }]), null);
+    // The square and the report as the canvas shows them, cell by cell. A square on the report's
+    // own row (the square's row is drawn from 1 to 20) is written over where the report runs.
+    if (stimulus.row === 20) {
+      assert.equal(await session.pictureDiffers([{ row: 20, ...report }]), null);
+    } else {
+      const squareRow = await session.row(stimulus.row);
+      assert.equal(squareRow.colors.slice(stimulus.column - 1, stimulus.column + 1),
+                   colorDigit(stimulus.color).repeat(2));
+      assert.equal(await session.pictureDiffers([{ row: 20, ...report }, { row: stimulus.row, ...squareRow }]), null);
+    }
     await backToMenu(session);
     ({ report } = await runLevel(session, 2, (square) => session.press(wrongKey(square))));
     assertReport(report, wrongButton, 4);
