@@ -156,13 +156,15 @@ TEST_F(RecordEndToEnd, LinesLostLaterAreToldOnceTheTerminalIsBackOnEveryWayOut) 
     ReactionSession session("ulimit -f 2; exec \"$0\" --log '" + log.string() + "'", {});
     ASSERT_TRUE(session.reachMenu()) << session.screenText();
     // A key during the random wait: the notice comes at once, and its line cannot be written.
+    // The key goes again until the notice is there, for one that came before the wait began is
+    // dropped; F1, which the menu's line ignores, also closes the notice, once or more.
     ASSERT_TRUE(session.startLevel("1")) << session.screenText();
-    session.send("x");
-    ASSERT_TRUE(
-        session.waitFor([&] { return session.rowText(20).starts_with("NO CHEATING!"); }, 5s))
+    ASSERT_TRUE(session.sendUntil(
+        f1Key, [&] { return session.rowText(20).starts_with("NO CHEATING!"); }, 5s, 300ms))
         << session.screenText();
-    session.send(" ");
-    ASSERT_TRUE(session.waitForRow(5, menuText)) << session.screenText();
+    ASSERT_TRUE(session.sendUntil(
+        f1Key, [&] { return session.showsRow(5, menuText); }, 5s))
+        << session.screenText();
     if (ending.signal != 0) {
       kill(session.pid(), ending.signal);
       ASSERT_TRUE(session.waitFor([&] { return session.hasExited(); }, 10s));
