@@ -40,13 +40,15 @@ std::string withLog(const fs::path& log, const std::string& redirection = "") {
 // From the menu, a Level 1 test ended by a key during its random wait: the notice comes at once,
 // and its line is written. Back at the menu afterwards.
 ::testing::AssertionResult playACheatingNotice(ReactionSession& session) {
+  // The key goes again until the notice is there, for one that came before the wait began is
+  // dropped; F1, which the menu's line ignores, closes the notice, once or more.
   if (!session.startLevel("1")) return ::testing::AssertionFailure() << session.screenText();
-  session.send("x");
-  if (!session.waitFor([&] { return session.rowText(20).starts_with("NO CHEATING!"); }, 5s)) {
+  if (!session.sendUntil(
+          "x", [&] { return session.rowText(20).starts_with("NO CHEATING!"); }, 5s, 300ms)) {
     return ::testing::AssertionFailure() << "no notice\n" << session.screenText();
   }
-  session.send(" ");
-  if (!session.waitForRow(5, menuText)) {
+  if (!session.sendUntil(
+          f1Key, [&] { return session.showsRow(5, menuText); }, 5s)) {
     return ::testing::AssertionFailure() << "no menu\n" << session.screenText();
   }
   return ::testing::AssertionSuccess();

@@ -226,18 +226,19 @@ TEST(RecordTimingEndToEnd,
       if (quickRoundTrips(*run)) break;
     }
   }
-  // A key during the random wait: the square comes at once, and the notice.
+  // A key during the random wait: the square comes at once, and the notice. The key goes again
+  // until the notice is there, for one that came before the wait began is dropped.
   ASSERT_TRUE(session.startLevel("1"));
-  session.send("x");
   const std::string notice =
       "NO CHEATING! (Read the Help if you don't know what to do.) Press a key.";
-  ASSERT_TRUE(session.waitFor([&] { return session.rowText(20).starts_with(notice); }, 5s))
+  ASSERT_TRUE(session.sendUntil(
+      "x", [&] { return session.rowText(20).starts_with(notice); }, 5s, 300ms))
       << session.screenText();
   // A square on row 20 under the notice is hidden by it.
   const std::optional<Stimulus> cheated = findStimulus(session);
   EXPECT_TRUE(session.waitFor([&] { return lineCount(log) == runs.size() + 2; }, 5s));
-  session.send(" ");
-  ASSERT_TRUE(session.waitForRow(5, menuText, 10s));
+  ASSERT_TRUE(session.sendUntil(
+      f1Key, [&] { return session.showsRow(5, menuText); }, 10s));
   session.send("q\r");
   ASSERT_EQ(session.pressUntilExit(" ", 20s), 0);
 
