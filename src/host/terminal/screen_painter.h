@@ -40,6 +40,8 @@ class ScreenPainter {
   // every cell that turns blank is written as a blank on black, and no erase goes out.
   // Everything is painted again next.
   void paintBlanksForErases();
+  // Whether the painter erases (the terminal erases in the current background), or writes blanks.
+  bool erases() const { return erases_; }
 
  private:
   // What is known of the terminal besides its cells.

@@ -70,8 +70,7 @@ TtyHost::TtyHost() {
   linuxConsole_ = LinuxConsole::take(inputFd_);
   if (linuxConsole_) conversation_.readRepliesFrom(&linuxConsole_->keyboard());
   // The Linux console erases in the current background whatever $TERM says.
-  erasesInCurrentBackground_ = linuxConsole_ || terminalErasesInCurrentBackground();
-  if (!erasesInCurrentBackground_) painter_.paintBlanksForErases();
+  if (!linuxConsole_ && !terminalErasesInCurrentBackground()) painter_.paintBlanksForErases();
   // On the main screen at once, so that Shift, Ctrl and Alt alone end the first pause too.
   if (conversation_.kittyProtocol()) pushKeyboardFlags();
 }
@@ -176,7 +175,7 @@ void TtyHost::paint(const CellGrid& cells, const CursorState& cursor, Wait wait)
     if (holdsTheGrid(size_)) {
       painter_.paint(cells, cursor, output_);
     } else {
-      if (!requestShown_) output_ = sizeRequest(size_, erasesInCurrentBackground_);
+      if (!requestShown_) output_ = sizeRequest(size_, painter_.erases());
       requestShown_ = true;
       painter_.keepUnpainted(cells, cursor);
     }
@@ -236,16 +235,16 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
     out_.sendKept();
   }
   const MonoMicros called = monotonicMicros();
-  firstReadAt_.reset();
-  readAvailable();
   // Keys decoded before this call (a read during the start-up queries) have no read to bound.
-  inputCallAt_ = firstReadAt_.value_or(called);
+  inputCallAt_ = readAvailable().value_or(called);
   for (KeyEvent& event : pending_) events.push_back(std::move(event));
   pending_.clear();
 }
 
-// Decodes everything the terminal has sent so far into pending_.
-void TtyHost::readAvailable() {
+// Decodes everything the terminal has sent so far into pending_. Returns the clock's reading just
+// before the first poll that found bytes, if one did.
+std::optional<MonoMicros> TtyHost::readAvailable() {
+  std::optional<MonoMicros> firstReadAt;
   char buffer[4096];
   // A flood waits in the terminal, not here: what is decoded and not yet taken stays bounded.
   while (pending_.size() < maxPendingEvents) {
@@ -254,13 +253,13 @@ void TtyHost::readAvailable() {
     pollfd input{inputFd_, POLLIN, 0};
     const int ready = ::poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
+    if (ready <= 0) return firstReadAt;
     if (!(input.revents & POLLIN)) endForTerminalGone();
     const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0 || (count == 0 && (input.revents & POLLHUP))) endForTerminalGone();
-    if (count == 0) return;
-    if (!firstReadAt_) firstReadAt_ = before;
+    if (count == 0) return firstReadAt;
+    if (!firstReadAt) firstReadAt = before;
     const std::string_view bytes(buffer, static_cast<std::size_t>(count));
     if (linuxConsole_) {
       linuxConsole_->decode(bytes, pending_);
@@ -268,6 +267,7 @@ void TtyHost::readAvailable() {
       decoder_.decode(bytes, pending_);
     }
   }
+  return firstReadAt;
 }
 
 void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {

@@ -53,7 +53,7 @@ class TtyHost final : public Host {
   bool handleNotices();
   void takeTerminalBack();
   void paint(const CellGrid& cells, const CursorState& cursor, Wait wait = Wait::UntilTaken);
-  void readAvailable();
+  std::optional<MonoMicros> readAvailable();
 
   int inputFd_ = 0;
   int outputFd_ = 1;
@@ -62,7 +62,6 @@ class TtyHost final : public Host {
   termios original_{};
   bool screenEntered_ = false;
   bool requestShown_ = false;
-  bool erasesInCurrentBackground_ = true;
   TerminalSize size_;
   KeyDecoder decoder_;
   // On a Linux virtual console, its own keyboard in place of the decoder of bytes.
@@ -73,11 +72,9 @@ class TtyHost final : public Host {
   std::vector<KeyEvent> pending_;  // decoded, not yet taken
   std::string output_;
   BellLimiter bell_;
-  // Readings just before the system calls of the last picture and of the last keys taken in, and
-  // before the first read that brought bytes since takeInput began.
+  // Readings just before the system calls of the last picture and of the last keys taken in.
   MonoMicros pictureCallAt_ = 0;
   MonoMicros inputCallAt_ = 0;
-  std::optional<MonoMicros> firstReadAt_;
   // The kernel's scheduler statistics of this process (its run delay), where it keeps them.
   int schedulerStats_ = -1;
 };
