@@ -121,20 +121,31 @@ TEST(ScreenPainter, APictureThatLooksTheSameSendsNothing) {
   EXPECT_EQ(bytes, "");
 }
 
-// Where a row's rest or the whole screen turns blank, it is erased; the erased cells have the
-// black background and neither blink nor reverse video, whatever the pen was before.
-TEST(ScreenPainter, WhatTurnsBlankIsErasedOnBlack) {
+// Every cell a letter, in a blinking colour.
+CellGrid blinkingText() {
   CellGrid text;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      text.at(row, column) = Cell{static_cast<std::uint8_t>('a' + column % 26), 20};  // blinking
+      text.at(row, column) = Cell{static_cast<std::uint8_t>('a' + column % 26), 20};
     }
   }
-  // Row 7 from column 11 in red blanks, row 8 from column 5 in grey ones; row 9 keeps three
-  // blinking blanks, which show on a console that takes blink as a bright background.
-  CellGrid shortened = text;
-  for (int column = 11; column <= 80; ++column) shortened.at(7, column) = Cell{' ', 4};
-  for (int column = 5; column <= 80; ++column) shortened.at(8, column) = Cell{};
+  return text;
+}
+
+// Row 7 from column 11 in red blanks, row 8 from column 5 in grey ones.
+CellGrid withTwoRowsEndingBlank(CellGrid cells) {
+  for (int column = 11; column <= 80; ++column) cells.at(7, column) = Cell{' ', 4};
+  for (int column = 5; column <= 80; ++column) cells.at(8, column) = Cell{};
+  return cells;
+}
+
+// Where a row's rest or the whole screen turns blank, it is erased; the erased cells have the
+// black background and neither blink nor reverse video, whatever the pen was before.
+TEST(ScreenPainter, WhatTurnsBlankIsErasedOnBlack) {
+  const CellGrid text = blinkingText();
+  // Two rows' rest blank; row 9 keeps three blinking blanks, which show on a console that takes
+  // blink as a bright background.
+  CellGrid shortened = withTwoRowsEndingBlank(text);
   for (int column = 1; column <= 80; ++column) shortened.at(9, column) = Cell{' ', 7};
   for (int column = 1; column <= 3; ++column) shortened.at(9, column) = Cell{' ', 20};
   const CellGrid blank;
@@ -167,15 +178,8 @@ TEST(ScreenPainter, WhatTurnsBlankIsErasedOnBlack) {
 // white with a light theme: there, every cell that turns blank is written as a blank on black,
 // and no erase goes out. Where erases keep the current background, the painter erases.
 TEST(ScreenPainter, WithoutBackColourEraseBlanksAreWrittenOnBlack) {
-  CellGrid text;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      text.at(row, column) = Cell{static_cast<std::uint8_t>('a' + column % 26), 20};  // blinking
-    }
-  }
-  CellGrid shortened = text;
-  for (int column = 11; column <= 80; ++column) shortened.at(7, column) = Cell{' ', 4};
-  for (int column = 5; column <= 80; ++column) shortened.at(8, column) = Cell{};
+  const CellGrid text = blinkingText();
+  const CellGrid shortened = withTwoRowsEndingBlank(text);
   CellGrid menu;
   const std::string line = "Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit: ";
   for (std::size_t at = 0; at < line.size(); ++at)
