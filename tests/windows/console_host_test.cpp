@@ -34,6 +34,19 @@ std::string breakHere() { return deliverControlEvent(GetCurrentProcess(), CTRL_B
 
 class ConsoleHostTest : public ConsoleTest {};
 
+// The console host on the test's console, with the banner drawn and sent out.
+struct BannerOnTheHost {
+  explicit BannerOnTheHost(TestConsole& console)
+      : host(console.input(), console.userScreen()), screen(host), program(screen) {
+    screen.clearScreen();
+    program.drawBanner();
+    screen.clockSeconds();  // the held picture goes out when the program next reads the clock
+  }
+  ConsoleHost host;
+  Console screen;
+  Program program;
+};
+
 // A wait for input with a 20 s deadline while another thread, 200 ms on, does `act`: the events
 // taken after it, and when it ended.
 struct WakingWait {
@@ -180,12 +193,9 @@ void resizeShownScreen(SHORT columns, SHORT rows) {
 }
 
 TEST_F(ConsoleHostTest, ASmallWindowShowsTheRequestAndAResizeDrawsTheWholeGrid) {
-  ConsoleHost host(console.input(), console.userScreen());
-  Console screen(host);
-  Program program(screen);
-  screen.clearScreen();
-  program.drawBanner();
-  screen.clockSeconds();
+  BannerOnTheHost shown(console);
+  ConsoleHost& host = shown.host;
+  Console& screen = shown.screen;
   ASSERT_EQ(console.rowText(1), test::bannerRow1);
 
   resizeShownScreen(60, 20);
@@ -226,12 +236,8 @@ TEST_F(ConsoleHostTest, ASmallWindowShowsTheRequestAndAResizeDrawsTheWholeGrid) 
 // setting of a buffer's size, an unchanged one too, as a size record; a host that answered it by
 // setting the size again would never wait.
 TEST_F(ConsoleHostTest, WithNothingTypedAWaitLastsToItsDeadline) {
-  ConsoleHost host(console.input(), console.userScreen());
-  Console screen(host);
-  Program program(screen);
-  screen.clearScreen();
-  program.drawBanner();
-  screen.clockSeconds();
+  BannerOnTheHost shown(console);
+  ConsoleHost& host = shown.host;
   ASSERT_EQ(console.rowText(1), test::bannerRow1);
   constexpr MonoMicros wait = 500'000;
   for (int look = 1; look <= 3; ++look) {

@@ -56,6 +56,14 @@ class ProgramTest : public ConsoleTest {
     EXPECT_EQ(*status, 0u);
     expectConsoleBack();
   }
+  // From the menu: `keys` typed there, the farewell, a key after it, and the program over.
+  void quitThroughTheFarewell(ChildProgram& program, const std::string& keys) {
+    console.put(typed(keys));
+    ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
+    console.put(typed("x"));
+    pressUntilEnded(program, leftShiftTap());
+    expectEndedAndConsoleBack(program);
+  }
 };
 
 TEST_F(ProgramTest, BannerMenuALevel1RunAndTheFarewell) {
@@ -112,11 +120,7 @@ TEST_F(ProgramTest, ALoneShiftStopsTheLevel2ClockAndIsAnotherButton) {
   EXPECT_EQ(report.substr(report.find(" seconds"), verdict.size()), verdict) << report;
   console.put(typed("x"));
   expectMenuAfterBanner();
-  console.put(typed("q\r"));
-  ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
-  console.put(typed("x"));
-  pressUntilEnded(program, leftShiftTap());
-  expectEndedAndConsoleBack(program);
+  quitThroughTheFarewell(program, "q\r");
 }
 
 // Waiting for a key costs the machine nothing: with nobody typing, nothing wakes the program.
@@ -157,11 +161,7 @@ TEST_F(ProgramTest, WaitingForAKeyAtTheMenuAndInTheHelpTakesNoProcessorTime) {
   }
   console.put(typed("x"));
   expectMenuAfterBanner();
-  console.put(typed("q\r"));
-  ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
-  console.put(typed("x"));
-  pressUntilEnded(program, leftShiftTap());
-  expectEndedAndConsoleBack(program);
+  quitThroughTheFarewell(program, "q\r");
 }
 
 TEST_F(ProgramTest, CtrlBreakAtTheMenuEndsThroughTheBreakMessage) {
@@ -216,11 +216,7 @@ TEST_F(ProgramTest, AltWithALetterTypesNothingAtTheMenu) {
   ASSERT_TRUE(console.waitFor([&] { return console.rowText(5) != test::menuRow; }, screenTime));
   Sleep(200);  // time for an a that would come after the b
   EXPECT_EQ(console.rowText(5), test::rowWith(1, test::menuRow.substr(0, 61) + "b"));
-  console.put(typed("\x1bq\r"));
-  ASSERT_TRUE(pressShiftUntilRow(12, test::rowWith(29, "- Ecological Thinking")));
-  console.put(typed("x"));
-  pressUntilEnded(program, leftShiftTap());
-  expectEndedAndConsoleBack(program);
+  quitThroughTheFarewell(program, "\x1bq\r");
 }
 
 TEST_F(ProgramTest, CtrlPauseAsAKeyRecordAtTheMenuIsOneBreak) {
