@@ -47,6 +47,8 @@ make_base() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
   local made
   made=$(mktemp -d /srv/bare-debian-base.XXXXXX)
+  # A root folder as a machine has it, not mktemp's own: the user could not reach any file.
+  chmod 755 "$made"
   debootstrap --variant=minbase bookworm "$made"
   cp /etc/apt/sources.list "$made/etc/apt/sources.list" 2>/dev/null || true
   [ ! -d /etc/apt/sources.list.d ] || cp -r /etc/apt/sources.list.d/. "$made/etc/apt/sources.list.d/"
@@ -72,6 +74,7 @@ if [ -n "$fresh" ]; then
   rm -rf --one-file-system "$root"
   mkdir -p "$root"
   tar -xpf "$base" -C "$root"
+  chmod 755 "$root"  # also where the base was made with mktemp's mode
 fi
 "$here/mount.sh" "$root"
 
