@@ -242,6 +242,8 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   }
   const MonoMicros called = monotonicMicros();
   // Keys decoded before this call (a read during the start-up queries) have no read to bound.
+  // Straight after a read that took all there was, a look for more costs a poll on the way to
+  // the echo; what comes meanwhile, the next wait finds at once.
   inputCallAt_ = (inputEmptied_ ? std::nullopt : readAvailable()).value_or(called);
   for (KeyEvent& event : pending_) events.push_back(std::move(event));
   pending_.clear();
