@@ -58,12 +58,16 @@ TEST(CursorMoves, TheShortestWayToEachPlace) {
   }
 }
 
+// Each change as a terminal shows it, and as the Linux console does, where a bright foreground is
+// bold too and a colour of the first eight leaves the bold on.
 TEST(TerminalPen, OnlyWhatDiffersInItsShortestForm) {
   const Pen red{4};
   const Pen blinkingRed{4, true};
+  const Pen lightRed{12};
   // The terminal's pen before, as a full rendition.
   const std::string redBefore = "\x1b[0;31;40m";
   const std::string blinkingRedBefore = "\x1b[0;31;40;5m";
+  const std::string lightRedBefore = "\x1b[0;91;40m";
   struct Case {
     std::string what;
     std::optional<Pen> from;
@@ -81,6 +85,16 @@ TEST(TerminalPen, OnlyWhatDiffersInItsShortestForm) {
       {"a blank on any colour", red, redBefore, {}, "", 1, false, false},
       {"another colour", red, redBefore, {2}, "\x1b[32m", 2, false, false},
       {"a bright one", red, redBefore, {12}, "\x1b[91m", 9, false, false},
+      {"another bright one", lightRed, lightRedBefore, {10}, "\x1b[92m", 10, false, false},
+      {"from a bright one", lightRed, lightRedBefore, {2}, "\x1b[22;32m", 2, false, false},
+      {"from a bright one, blinking",
+       lightRed,
+       lightRedBefore,
+       {4, true},
+       "\x1b[22;31;5m",
+       1,
+       true,
+       false},
       {"blinking", red, redBefore, {4, true}, "\x1b[5m", 1, true, false},
       {"steady in another colour",
        blinkingRed,
@@ -111,17 +125,21 @@ TEST(TerminalPen, OnlyWhatDiffersInItsShortestForm) {
     ASSERT_TRUE(pen.has_value());
     EXPECT_EQ(*pen, (Pen{c.palette == -1 ? Pen::defaultForeground : pen->foreground, c.blink,
                          c.reverse}));
-    Emulator emulator;
-    emulator.feed(c.before + bytes + "x");
-    const VTermScreenCell cell = emulator.cell(1, 1);
-    if (c.palette >= 0) {
-      ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg));
-      EXPECT_EQ(cell.fg.indexed.idx, c.palette);
+    for (const Emulator::Colors colors :
+         {Emulator::Colors::AsWritten, Emulator::Colors::LinuxConsole}) {
+      SCOPED_TRACE(colors == Emulator::Colors::AsWritten ? "as written" : "the Linux console");
+      Emulator emulator(25, 80, Emulator::Erase::InCurrentBackground, colors);
+      emulator.feed(c.before + bytes + "x");
+      const VTermScreenCell cell = emulator.cell(1, 1);
+      if (c.palette >= 0) {
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg));
+        EXPECT_EQ(cell.fg.indexed.idx, c.palette);
+      }
+      ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg));
+      EXPECT_EQ(cell.bg.indexed.idx, 0);
+      EXPECT_EQ(cell.attrs.blink, c.blink ? 1u : 0u);
+      EXPECT_EQ(cell.attrs.reverse, c.reverse ? 1u : 0u);
     }
-    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg));
-    EXPECT_EQ(cell.bg.indexed.idx, 0);
-    EXPECT_EQ(cell.attrs.blink, c.blink ? 1u : 0u);
-    EXPECT_EQ(cell.attrs.reverse, c.reverse ? 1u : 0u);
   }
 }
 

@@ -17,17 +17,23 @@ class Emulator {
   // Which background an erase leaves: the current one (back-colour erase), or the terminal's
   // default, which a light theme shows white.
   enum class Erase { InCurrentBackground, InDefaultBackground };
+  // How the colours are taken: as written, or as the Linux console takes them, where a bright
+  // foreground is bold and stays so through a colour of the first eight.
+  enum class Colors { AsWritten, LinuxConsole };
 
-  explicit Emulator(int rows = 25, int columns = 80, Erase erase = Erase::InCurrentBackground)
+  explicit Emulator(int rows = 25, int columns = 80, Erase erase = Erase::InCurrentBackground,
+                    Colors colors = Colors::AsWritten)
       : vt_(vterm_new(rows, columns), vterm_free), columns_(columns) {
     vterm_set_utf8(vt_.get(), 1);
     screen_ = vterm_obtain_screen(vt_.get());
     vterm_screen_reset(screen_, 1);
-    if (erase == Erase::InDefaultBackground) defaultErase_.emplace(true, true);
+    if (erase == Erase::InDefaultBackground || colors == Colors::LinuxConsole) {
+      model_.emplace(erase == Erase::InDefaultBackground, true, colors == Colors::LinuxConsole);
+    }
   }
   void feed(const std::string& bytes) {
-    if (defaultErase_) {
-      defaultErase_->write(vt_.get(), bytes);
+    if (model_) {
+      model_->write(vt_.get(), bytes);
     } else {
       vterm_input_write(vt_.get(), bytes.data(), bytes.size());
     }
@@ -57,7 +63,7 @@ class Emulator {
   std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
   VTermScreen* screen_;
   int columns_;
-  std::optional<TerminalModel> defaultErase_;
+  std::optional<TerminalModel> model_;
 };
 
 }  // namespace rt::test

@@ -16,14 +16,26 @@ namespace {
 
 using test::Emulator;
 
-TEST(PaintedSession, EveryPictureShowsAsDrawnWithAndWithoutUtf8) {
+TEST(PaintedSession, EveryPictureShowsAsDrawnWithAndWithoutUtf8AndOnTheLinuxConsole) {
   const std::vector<SimulatedHost::Frame> frames = test::sessionFrames();
   ASSERT_GT(frames.size(), 20u);
-  for (const bool asciiOnly : {false, true}) {
-    SCOPED_TRACE(asciiOnly ? "without UTF-8" : "with UTF-8");
+  struct Terminal {
+    const char* name;
+    bool asciiOnly;
+    Emulator::Colors colors;
+  };
+  const Terminal terminals[] = {
+      {"with UTF-8", false, Emulator::Colors::AsWritten},
+      {"without UTF-8", true, Emulator::Colors::AsWritten},
+      // A bright colour there is bold, which a colour of the first eight leaves on.
+      {"the Linux console's colours", false, Emulator::Colors::LinuxConsole},
+  };
+  for (const Terminal& terminal : terminals) {
+    SCOPED_TRACE(terminal.name);
+    const bool asciiOnly = terminal.asciiOnly;
     ScreenPainter painter;
     if (asciiOnly) painter.paintAsciiOnly();
-    Emulator emulator;
+    Emulator emulator(25, 80, Emulator::Erase::InCurrentBackground, terminal.colors);
     emulator.feed("leftovers of the shell");
     for (std::size_t at = 0; at < frames.size(); ++at) {
       std::string bytes;

@@ -225,6 +225,7 @@ TEST(ScreenPainter, RandomPicturesShowExactly) {
     bool asciiOnly;
     Emulator::Erase erase;
     unsigned seed;
+    Emulator::Colors colors = Emulator::Colors::AsWritten;
   };
   const Terminal terminals[] = {
       {"with UTF-8", false, Emulator::Erase::InCurrentBackground, 5},
@@ -233,6 +234,8 @@ TEST(ScreenPainter, RandomPicturesShowExactly) {
        23},
       {"without UTF-8, erasing in the default background", true,
        Emulator::Erase::InDefaultBackground, 31},
+      {"the Linux console's colours", false, Emulator::Erase::InCurrentBackground, 37,
+       Emulator::Colors::LinuxConsole},
   };
   for (const Terminal& terminal : terminals) {
     SCOPED_TRACE(terminal.what);
@@ -244,7 +247,7 @@ TEST(ScreenPainter, RandomPicturesShowExactly) {
     ScreenPainter painter;
     if (asciiOnly) painter.paintAsciiOnly();
     if (terminal.erase == Emulator::Erase::InDefaultBackground) painter.paintBlanksForErases();
-    Emulator emulator(25, 80, terminal.erase);
+    Emulator emulator(25, 80, terminal.erase, terminal.colors);
     CellGrid cells;
     for (int picture = 0; picture < 500; ++picture) {
       for (int edits = 1 + draw(4); edits > 0; --edits) {

@@ -6,11 +6,15 @@
 //   default background put in force around each erase;
 // - without an alternate screen, the switches to it and back are ignored, the cursor's save
 //   and restore that go with them too: libvterm would do those even with its alternate screen
-//   off, so the switches are not passed on.
+//   off, so the switches are not passed on;
+// - the Linux console's renditions: a bright foreground (90-97) is bold with the colour, and a
+//   colour of the first eight (30-37) leaves the bold on; bold shows as the bright colour. Each
+//   rendition is passed on as the colours the console shows, in full.
 #pragma once
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -18,9 +22,11 @@ namespace rt::test {
 
 class TerminalModel {
  public:
-  TerminalModel(bool erasesInDefaultBackground, bool keepsAlternateScreen)
+  TerminalModel(bool erasesInDefaultBackground, bool keepsAlternateScreen,
+                bool brightensByBold = false)
       : erasesInDefaultBackground_(erasesInDefaultBackground),
-        keepsAlternateScreen_(keepsAlternateScreen) {}
+        keepsAlternateScreen_(keepsAlternateScreen),
+        brightensByBold_(brightensByBold) {}
 
   // Writes `bytes` into `vt` as such a terminal would take them. A control sequence cut off at
   // the end is held until its rest comes.
@@ -46,9 +52,16 @@ class TerminalModel {
       const std::string_view sequence = std::string_view(data).substr(at, end + 1 - at);
       const bool switches = end == parametersEnd && switchesScreen(parameters, data[end]);
       const bool erasing = end == parametersEnd && erases(parameters, data[end]);
-      if ((switches && !keepsAlternateScreen_) || (erasing && erasesInDefaultBackground_)) {
+      const bool rendition = end == parametersEnd && data[end] == 'm' &&
+                             (parameters.empty() || parameters.front() < '<');
+      if ((switches && !keepsAlternateScreen_) || (erasing && erasesInDefaultBackground_) ||
+          (rendition && brightensByBold_)) {
         input(vt, std::string_view(data).substr(from, at - from));
-        if (!switches || keepsAlternateScreen_) eraseInDefault(vt, sequence);
+        if (rendition) {
+          input(vt, consoleRendition(parameters));
+        } else if (!switches || keepsAlternateScreen_) {
+          eraseInDefault(vt, sequence);
+        }
         from = end + 1;
       }
       at = end + 1;
@@ -93,8 +106,56 @@ class TerminalModel {
     input(vt, bytes);
   }
 
+  // The console's own state after the rendition's parameters, as a rendition libvterm shows the
+  // same way: the bright colours as such, no bold.
+  std::string consoleRendition(std::string_view parameters) {
+    std::size_t at = 0;
+    do {
+      const std::size_t end = std::min(parameters.find(';', at), parameters.size());
+      const int p = end > at ? std::stoi(std::string(parameters.substr(at, end - at))) : 0;
+      if (p == 0) {
+        console_ = ConsolePen{};
+      } else if (p == 1) {
+        console_.bold = true;
+      } else if (p == 22) {
+        console_.bold = false;
+      } else if (p == 5 || p == 25) {
+        console_.blink = p == 5;
+      } else if (p == 7 || p == 27) {
+        console_.reverse = p == 7;
+      } else if (p >= 30 && p <= 37) {
+        console_.foreground = p - 30;
+      } else if (p == 39) {
+        console_.foreground = ConsolePen{}.foreground;
+      } else if (p >= 40 && p <= 47) {
+        console_.background = p - 40;
+      } else if (p == 49) {
+        console_.background = ConsolePen{}.background;
+      } else if (p >= 90 && p <= 97) {
+        console_.bold = true;
+        console_.foreground = p - 90;
+      } else if (p >= 100 && p <= 107) {
+        console_.background = p - 100;
+      }
+      at = end + 1;
+    } while (at <= parameters.size());
+    return "\x1b[0;" + std::to_string((console_.bold ? 90 : 30) + console_.foreground) + ";" +
+           std::to_string(40 + console_.background) + (console_.blink ? ";5" : "") +
+           (console_.reverse ? ";7" : "") + "m";
+  }
+
+  struct ConsolePen {
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    int foreground = 7;
+    int background = 0;
+  };
+
   bool erasesInDefaultBackground_;
   bool keepsAlternateScreen_;
+  bool brightensByBold_;
+  ConsolePen console_;
   std::string held_;
 };
 

@@ -87,6 +87,8 @@ inline constexpr int blink = 5;
 inline constexpr int blinkOff = 25;
 inline constexpr int reverseVideo = 7;
 inline constexpr int reverseVideoOff = 27;
+// Neither bold nor faint: the Linux console turns bold on with a bright foreground (90-97).
+inline constexpr int normalIntensity = 22;
 
 // CSI row ; column H, in its shortest form
 std::string cursorPosition(int row, int column);

@@ -22,6 +22,8 @@ struct Parameters {
   std::span<const int> used() const { return {values.data(), count}; }
 };
 
+bool bright(int foreground) { return foreground >= 8; }
+
 bool meets(const Pen& pen, const PenNeed& need) {
   return pen.blink == need.blink && pen.reverse == need.reverse &&
          (!need.foreground || pen.foreground == *need.foreground);
@@ -41,8 +43,14 @@ void changePen(std::optional<Pen>& pen, const PenNeed& need, std::string& out) {
   if (pen) {
     // Only what differs; the foreground stays where any will do.
     Parameters differing;
-    if (need.foreground && *need.foreground != pen->foreground)
+    if (need.foreground && *need.foreground != pen->foreground) {
+      // A bright colour is bold as well on the Linux console, and one of the first eight leaves
+      // the bold on there: the rest of the screen would come out bright.
+      if (bright(pen->foreground) && !bright(*need.foreground)) {
+        differing.add(esc::normalIntensity);
+      }
       differing.add(esc::foregroundParameter(*need.foreground));
+    }
     if (need.blink != pen->blink) differing.add(need.blink ? esc::blink : esc::blinkOff);
     if (need.reverse != pen->reverse)
       differing.add(need.reverse ? esc::reverseVideo : esc::reverseVideoOff);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -170,6 +171,7 @@ void TtyHost::present(const CellGrid& cells, const CursorState& cursor) {
 // the request to enlarge a terminal too small for the grid, the picture kept for when it holds
 // the grid again. The repaint after a resize passes the painter's picture itself.
 void TtyHost::paint(const CellGrid& cells, const CursorState& cursor, Wait wait) {
+  inputEmptied_ = false;
   for (;;) {
     output_.clear();
     if (holdsTheGrid(size_)) {
@@ -205,6 +207,9 @@ bool TtyHost::handleNotices() {
 
 void TtyHost::takeTerminalBack() {
   SignalsHeld held;
+  // The shell may have read what the last wait saw, or a flush dropped it.
+  inputSeenReady_ = 0;
+  inputEmptied_ = false;
   const bool givenBack = terminalGivenBack();
   reclaimTerminal();
   // What a stop cut short belonged to the screen that was left.
@@ -222,6 +227,7 @@ void TtyHost::takeTerminalBack() {
 }
 
 void TtyHost::ringBell() {
+  inputEmptied_ = false;
   // A storm of refused keys rings a few times a second, and never waits for the terminal.
   if (bell_.ring(monotonicNow())) (void)out_.send(esc::bell, Wait::Never);
 }
@@ -236,28 +242,39 @@ void TtyHost::takeInput(std::vector<KeyEvent>& events) {
   }
   const MonoMicros called = monotonicMicros();
   // Keys decoded before this call (a read during the start-up queries) have no read to bound.
-  inputCallAt_ = readAvailable().value_or(called);
+  // Straight after a read that took all there was, a look for more costs a poll on the way to
+  // the echo; what comes meanwhile, the next wait finds at once.
+  inputCallAt_ = (inputEmptied_ ? std::nullopt : readAvailable()).value_or(called);
   for (KeyEvent& event : pending_) events.push_back(std::move(event));
   pending_.clear();
 }
 
-// Decodes everything the terminal has sent so far into pending_. Returns the clock's reading just
-// before the first poll that found bytes, if one did.
+// Decodes what the terminal has sent so far into pending_. Returns the clock's reading just
+// before the first poll or read that found bytes, if one did. From the key to its clock reading
+// and its echo there is no call the decoding does not need: after a wait that saw the bytes, the
+// read goes first, and a read that did not fill the buffer took all there was (what comes after
+// it, the next wait sees at once).
 std::optional<MonoMicros> TtyHost::readAvailable() {
+  inputEmptied_ = false;
   std::optional<MonoMicros> firstReadAt;
   char buffer[4096];
+  short seen = std::exchange(inputSeenReady_, 0);
   // A flood waits in the terminal, not here: what is decoded and not yet taken stays bounded.
   while (pending_.size() < maxPendingEvents) {
-    // Before the poll that finds the bytes: a hold-up there delays their read as much.
+    // Before the call that finds the bytes: a hold-up there delays their read as much.
     const MonoMicros before = monotonicMicros();
-    pollfd input{inputFd_, POLLIN, 0};
-    const int ready = ::poll(&input, 1, 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return firstReadAt;
-    if (!(input.revents & POLLIN)) endForTerminalGone();
+    short revents = std::exchange(seen, 0);
+    if (revents == 0) {
+      pollfd input{inputFd_, POLLIN, 0};
+      const int ready = ::poll(&input, 1, 0);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return firstReadAt;
+      revents = input.revents;
+    }
+    if (!(revents & POLLIN)) endForTerminalGone();
     const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (count < 0 || (count == 0 && (input.revents & POLLHUP))) endForTerminalGone();
+    if (count < 0 || (count == 0 && (revents & POLLHUP))) endForTerminalGone();
     if (count == 0) return firstReadAt;
     if (!firstReadAt) firstReadAt = before;
     const std::string_view bytes(buffer, static_cast<std::size_t>(count));
@@ -266,17 +283,23 @@ std::optional<MonoMicros> TtyHost::readAvailable() {
     } else {
       decoder_.decode(bytes, pending_);
     }
+    if (bytes.size() < sizeof buffer) {
+      inputEmptied_ = true;
+      return firstReadAt;
+    }
   }
   return firstReadAt;
 }
 
 void TtyHost::waitForInput(std::optional<MonoMicros> deadline) {
   if (!pending_.empty()) return;
+  inputEmptied_ = false;
   // Output still owed wakes the wait as soon as the terminal takes bytes again.
   pollfd fds[3] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {outputFd_, POLLOUT, 0}};
   timespec timeout{};
   if (deadline) timeout = timespecOf(std::max<MonoMicros>(0, *deadline - monotonicNow()));
   const int ready = ::ppoll(fds, out_.owes() ? 3 : 2, deadline ? &timeout : nullptr, nullptr);
+  inputSeenReady_ = ready > 0 ? fds[0].revents : 0;
   // The wake-up byte is emptied only after a wait that a signal cut or that saw it, never in
   // present() or takeInput(): neither a picture, the stimulus among them, nor a key on its way to
   // the clock reading has a system call spent on it. A byte written outside a wait ends the next

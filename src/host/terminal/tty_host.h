@@ -75,6 +75,12 @@ class TtyHost final : public Host {
   // Readings just before the system calls of the last picture and of the last keys taken in.
   MonoMicros pictureCallAt_ = 0;
   MonoMicros inputCallAt_ = 0;
+  // What the last wait saw on the input (poll's revents), for the read that follows it; 0 when
+  // that read must poll first.
+  short inputSeenReady_ = 0;
+  // The last read took all there was, and no wait, picture or bell has come since: the keys taken
+  // in straight after it (a group of typed keys, then the line editor's next) need no poll.
+  bool inputEmptied_ = false;
   // The kernel's scheduler statistics of this process (its run delay), where it keeps them.
   int schedulerStats_ = -1;
 };
