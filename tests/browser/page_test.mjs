@@ -152,6 +152,7 @@ describe('the page', () => {
     assert.ok(await session.waitForText(5, `${menuText} *Break*`));
     assert.ok(await session.waitForText(6, 'Hit any key to return to system'));
     await assertEndsAfterAKey(session);
+    assert.deepEqual(session.errors, [], 'nothing was thrown from the start to the end');
   });
 });
 
@@ -196,6 +197,7 @@ onAPage('the farewell', (page) => {
     await session.press('Space');
     await sleep(2500);
     assert.ok(await session.ended(), 'the page says the program has ended');
+    assert.deepEqual(session.errors, [], 'nothing was thrown from the start to the end');
   });
 });
 

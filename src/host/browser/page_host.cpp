@@ -54,7 +54,10 @@ EM_JS(int, rtPageTimeOfDay, (), {
 
 EM_JS(void, rtPageBell, (), { Module.reactionPage.bell(); });
 
-EM_JS(void, rtPageEnd, (int status), { Module.reactionPage.end(status); });
+// The page shows the end and the exit status; the program's stack then waits for good on the
+// promise it gets back, which never settles. Ending the runtime instead would throw its exit
+// through the browser's event loop, an uncaught error at every normal end.
+EM_ASYNC_JS(void, rtPageEnd, (int status), { await Module.reactionPage.end(status); });
 
 namespace rt {
 
@@ -141,8 +144,7 @@ TimeOfDay PageHost::timeOfDay() {
 
 void PageHost::endProcess(int status) {
   rtPageEnd(status);
-  emscripten_force_exit(status);
-  std::abort();
+  std::abort();  // never reached: the end waits for good
 }
 
 std::unique_ptr<Host> makeBrowserHost() { return std::make_unique<PageHost>(); }

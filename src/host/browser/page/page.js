@@ -274,6 +274,8 @@ Module.reactionPage = (() => {
       element('focus-notice').style.visibility = 'hidden';
       element('start-again').addEventListener('click', () => location.reload());
       element('start-again').focus();
+      // The program waits on this for good: nothing of it runs after its end.
+      return new Promise(() => {});
     },
   };
 })();
