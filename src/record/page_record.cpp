@@ -11,8 +11,7 @@
 #include "log_columns.h"
 #include "log_summary.h"
 
-EM_JS(void, rtPageRecordLine, (const char* line),
-      { Module.reactionPage.recordLine(UTF8ToString(line)); });
+EM_JS(void, rtPageRecordLine, (const char* line), { Module.pageRecord.add(UTF8ToString(line)); });
 
 namespace rt {
 

@@ -190,16 +190,24 @@ export class PageSession {
   }
 
   async recordLines() {
-    return this.page.evaluate(() => Module.reactionPage.recordedLines());
+    return this.page.evaluate(() => Module.pageRecord.lines());
   }
 
-  // The text of the page's element that `selector` finds, as a person sees it (in its place and
-  // not made invisible); null where nothing of it shows.
+  // Whether the page lays out the element that `selector` finds (it is there and not hidden).
+  async laidOut(selector) {
+    return this.page.evaluate((wanted) => (document.querySelector(wanted)?.getClientRects().length ?? 0) > 0,
+                              selector);
+  }
+
+  // The text of the page's element that `selector` finds, as a person sees it: laid out, not
+  // made invisible, and whole in the window without scrolling; null where it is not.
   async shownText(selector) {
     return this.page.evaluate((wanted) => {
       const found = document.querySelector(wanted);
       if (!found || found.getClientRects().length === 0) return null;
-      return getComputedStyle(found).visibility === 'visible' ? found.innerText.trim() : null;
+      const { top, bottom, left, right } = found.getBoundingClientRect();
+      const inWindow = top >= 0 && left >= 0 && bottom <= innerHeight && right <= innerWidth;
+      return inWindow && getComputedStyle(found).visibility === 'visible' ? found.innerText.trim() : null;
     }, selector);
   }
 }

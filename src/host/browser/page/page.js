@@ -1,6 +1,6 @@
 // The page around the program: the 80x25 screen on a canvas in the PC text mode's look, the
-// keyboard, the waits the program blocks in, the bell, the record and the end. The program
-// reaches all of it through Module.reactionPage; nothing here runs while the program waits,
+// keyboard, the waits the program blocks in, the bell and the end (the record is record.js's).
+// The program reaches all of it through Module.reactionPage; nothing here runs while it waits,
 // except the blink of blinking cells and of the cursor, at the PC's rates.
 'use strict';
 
@@ -162,36 +162,6 @@ Module.reactionPage = (() => {
     canvas.style.height = rows * cellHeight * scale + 'px';
   }
 
-  const record = {
-    storageKey: 'reaction-test log',
-    lines() { return localStorage.getItem(this.storageKey) || ''; },
-    add(line) {
-      if (!element('record').checked) return;
-      localStorage.setItem(this.storageKey, this.lines() + line);
-    },
-  };
-
-  function setUpRecord() {
-    const toggle = element('record');
-    toggle.checked = localStorage.getItem('reaction-test record on') === 'yes';
-    toggle.addEventListener('change', () => {
-      localStorage.setItem('reaction-test record on', toggle.checked ? 'yes' : 'no');
-      takeFocus();
-    });
-    element('download').addEventListener('click', () => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([Module.logText()], { type: 'text/csv' }));
-      link.download = 'reactions.csv';
-      link.click();
-      takeFocus();
-    });
-    element('summary-button').addEventListener('click', () => {
-      element('summary').textContent = Module.summaryText(record.lines());
-      element('summary').hidden = false;
-      takeFocus();
-    });
-  }
-
   return {
     start(glyphTable) {
       startedAt = performance.now();
@@ -211,7 +181,7 @@ Module.reactionPage = (() => {
       document.addEventListener('click', takeFocus);
       window.addEventListener('resize', scaleScreen);
       scaleScreen();
-      setUpRecord();
+      Module.pageRecord.setUp(takeFocus);
       takeFocus();
     },
     present(picture, cursorVisible, halfBlock, row, column) {
@@ -257,13 +227,11 @@ Module.reactionPage = (() => {
       tone.start();
       tone.stop(audio.currentTime + 0.1);
     },
-    recordLine(line) { record.add(line); },
     // For the tests: the font, the picture painted and the cell of a visible cursor.
     glyphTable() { return glyphs; },
     shown() { return painted; },
     startedAt() { return startedAt; },
     cursorCell() { return cursor.visible ? { row: cursor.row, column: cursor.column } : null; },
-    recordedLines() { return record.lines(); },
     end(status) {
       if (blinkTimer !== null) clearTimeout(blinkTimer);
       blinkTimer = null;
@@ -279,14 +247,3 @@ Module.reactionPage = (() => {
     },
   };
 })();
-
-// The record's summary and file, computed by the program's own code.
-Module.summaryText = (lines) => {
-  const size = lengthBytesUTF8(lines) + 1;
-  const text = Module._malloc(size);
-  stringToUTF8(lines, text, size);
-  const summary = UTF8ToString(Module._rtRecordSummary(text));
-  Module._free(text);
-  return summary;
-};
-Module.logText = () => UTF8ToString(Module._rtLogHeader()) + Module.reactionPage.recordedLines();

@@ -1,0 +1,131 @@
+// What a browser may do to the page, end to end in a headless browser: a local storage that is
+// full or refused. None of it may stop the program or change its screen; the page says what it
+// means under the screen.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { backToMenu, onAPage, runLevel } from './page_steps.mjs';
+
+const recordFull = 'The last test is not in the record: the browser\'s storage is full. The record is off.';
+const recordRefused = 'The last test is not in the record: the browser would not store it. The record ' +
+    'is off.';
+const noStorage = 'No record can be kept: this browser lets the page store nothing.';
+
+// A Level 1 test answered by a key, its report as the screen shows it, cell by cell.
+async function runAndCompareReport(session) {
+  const { report } = await runLevel(session, 1, () => session.press('KeyX'));
+  assert.match(report.text, /^You reacted in \d+\.\d{1,3} seconds\. Press a key/);
+  assert.equal(await session.pictureDiffers([{ row: 20, ...report }]), null);
+}
+
+async function recordControls(session) {
+  return session.page.evaluate(() => ['record', 'download', 'summary-button'].map((id) => {
+    const control = document.getElementById(id);
+    return { id, disabled: control.disabled, checked: control.checked ?? null };
+  }));
+}
+
+// Every byte of the storage taken, down to the last character: what the browser's refusal was.
+async function fillTheStorage(tab) {
+  return tab.evaluate(() => {
+    let name = '';
+    for (let size = 1 << 20, key = 0; size >= 1; size >>= 1) {
+      for (;;) {
+        try {
+          localStorage.setItem(`filler ${key++}`, 'x'.repeat(size));
+        } catch (error) {
+          name = error.name;
+          break;
+        }
+      }
+    }
+    return name;
+  });
+}
+
+// A storage that takes the record's switch, then no line of it.
+const storagesThatStopTaking = [
+  { name: 'a full local storage', stop: fillTheStorage, refusal: 'QuotaExceededError', notice: recordFull },
+  {
+    name: 'a local storage that stops storing',
+    stop: (tab) => tab.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+      };
+      return 'SecurityError';
+    }),
+    refusal: 'SecurityError',
+    notice: recordRefused,
+  },
+];
+
+for (const { name, stop, refusal, notice } of storagesThatStopTaking) {
+  onAPage(name, (page) => {
+    test('the record says under the screen that it cannot keep the test, and the tests go on', async () => {
+      const { session } = page;
+      await session.page.click('#record');
+      assert.ok(await session.reachMenu());
+      assert.equal(await stop(session.page), refusal);
+      assert.equal(await session.shownText('#record-notice'), null, 'no notice before a test');
+      await runAndCompareReport(session);
+      assert.equal(await session.shownText('#record-notice'), notice);
+      assert.equal(await session.recordLines(), '', 'the record kept nothing');
+      await backToMenu(session);
+      await runAndCompareReport(session);
+      await backToMenu(session);
+      assert.deepEqual((await recordControls(session))[0], { id: 'record', disabled: false, checked: false });
+      assert.equal(await session.shownText('#record-notice'), notice);
+      // Switched on again, the record tries the next test afresh.
+      await session.page.click('#record');
+      assert.equal(await session.shownText('#record-notice'), null, 'no notice once switched on again');
+      await runAndCompareReport(session);
+      assert.equal(await session.shownText('#record-notice'), notice);
+      await backToMenu(session);
+      assert.deepEqual(session.errors, []);
+    });
+  });
+}
+
+// A storage the browser will not give: Firefox with its storage switched off gives none, a
+// sandboxed frame or a blocked site throws on the first touch, and some settings throw on every use.
+const refusedStorages = [
+  {
+    name: 'whose local storage throws when it is asked for',
+    refuse: () => Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+      configurable: true,
+    }),
+  },
+  {
+    name: 'that has no local storage',
+    refuse: () => Object.defineProperty(window, 'localStorage', { get: () => null, configurable: true }),
+  },
+  {
+    name: 'whose local storage throws at every use',
+    refuse: () => {
+      for (const use of ['getItem', 'setItem', 'removeItem', 'clear', 'key']) {
+        Storage.prototype[use] = () => {
+          throw new DOMException('The operation is insecure.', 'SecurityError');
+        };
+      }
+    },
+  },
+];
+
+for (const { name, refuse } of refusedStorages) {
+  onAPage(`a browser ${name}`, (page) => {
+    test('starts the program, with the record off and the page saying why', async () => {
+      const { session } = page;
+      assert.ok(await session.reachMenu(), 'the menu came');
+      assert.equal(await session.shownText('#record-notice'), noStorage);
+      assert.deepEqual(await recordControls(session), [
+        { id: 'record', disabled: true, checked: false },
+        { id: 'download', disabled: true, checked: null },
+        { id: 'summary-button', disabled: true, checked: null },
+      ]);
+      await runAndCompareReport(session);
+      await backToMenu(session);
+      assert.deepEqual(session.errors, []);
+    });
+  }, { prepare: (tab) => tab.evaluateOnNewDocument(refuse) });
+}
