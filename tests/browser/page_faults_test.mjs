@@ -1,15 +1,20 @@
 // What a browser may do to the page, end to end in a headless browser: a local storage that is
-// full or refused. None of it may stop the program or change its screen; the page says what it
-// means under the screen.
+// full or refused, no JavaScript, no WebAssembly. None of it may stop the program or change its
+// screen; the page says what it means under the screen.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
 
+import { PageSession, sleep } from './page_session.mjs';
 import { backToMenu, onAPage, runLevel } from './page_steps.mjs';
 
 const recordFull = 'The last test is not in the record: the browser\'s storage is full. The record is off.';
 const recordRefused = 'The last test is not in the record: the browser would not store it. The record ' +
     'is off.';
 const noStorage = 'No record can be kept: this browser lets the page store nothing.';
+const needsWebAssembly = 'This page needs WebAssembly, which this browser does not have or has ' +
+    'switched off: the program cannot run here.';
+const needsJavaScript = 'This page needs JavaScript, which this browser has switched off for it: ' +
+    'switch it on and load the page again.';
 
 // A Level 1 test answered by a key, its report as the screen shows it, cell by cell.
 async function runAndCompareReport(session) {
@@ -129,3 +134,47 @@ for (const { name, refuse } of refusedStorages) {
     });
   }, { prepare: (tab) => tab.evaluateOnNewDocument(refuse) });
 }
+
+// Where the program cannot run at all, the page says what it needs in place of a screen and
+// controls that would do nothing.
+const withoutWebAssembly = [
+  { name: 'without WebAssembly', prepare: (tab) => tab.evaluateOnNewDocument(() => delete window.WebAssembly) },
+  {
+    name: 'whose WebAssembly will not start',
+    prepare: (tab) => tab.evaluateOnNewDocument(() => {
+      const refused = () => Promise.reject(new WebAssembly.CompileError('refused by the test'));
+      WebAssembly.instantiate = refused;
+      WebAssembly.instantiateStreaming = refused;
+      WebAssembly.compile = refused;
+    }),
+  },
+];
+
+describe('a browser that cannot run the program', () => {
+  for (const { name, prepare } of withoutWebAssembly) {
+    test(`${name}: the page says it needs WebAssembly`, async () => {
+      const session = await PageSession.open({ prepare, started: false });
+      try {
+        const shown = async () => session.shownText('#stopped');
+        for (let i = 0; i < 100 && (await shown()) === null; ++i) await sleep(100);
+        assert.equal(await shown(), needsWebAssembly);
+        assert.equal(await session.laidOut('#screen'), false, 'no screen');
+        assert.equal(await session.laidOut('#controls'), false, 'no controls');
+      } finally {
+        await session.close();
+      }
+    });
+  }
+
+  test('with JavaScript off: the page says it needs JavaScript', async () => {
+    const session = await PageSession.open({ prepare: (tab) => tab.setJavaScriptEnabled(false), started: false });
+    try {
+      assert.equal(await session.shownText('#needs-javascript'), needsJavaScript);
+      assert.equal(await session.laidOut('#screen'), false, 'no screen');
+      assert.equal(await session.laidOut('#controls'), false, 'no controls');
+      assert.equal(await session.laidOut('#stopped'), false);
+    } finally {
+      await session.close();
+    }
+  });
+});

@@ -247,3 +247,15 @@ Module.reactionPage = (() => {
     },
   };
 })();
+
+// Where the program cannot start (no WebAssembly, or one that will not run it), the page says what
+// it needs in place of a screen and controls that would do nothing.
+(() => {
+  let started = false;
+  Module.onRuntimeInitialized = () => { started = true; };
+  Module.onAbort = () => {
+    if (started) return;
+    for (const id of ['screen', 'focus-notice', 'controls']) document.getElementById(id).hidden = true;
+    document.getElementById('stopped').hidden = false;
+  };
+})();
