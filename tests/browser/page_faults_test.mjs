@@ -1,11 +1,11 @@
 // What a browser may do to the page, end to end in a headless browser: a local storage that is
-// full or refused, no JavaScript, no WebAssembly. None of it may stop the program or change its
-// screen; the page says what it means under the screen.
+// full or refused, no JavaScript, no WebAssembly, no sound. None of it may stop the program or
+// change its screen; the page says what it means under the screen.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import { PageSession, sleep } from './page_session.mjs';
-import { backToMenu, onAPage, runLevel } from './page_steps.mjs';
+import { backToMenu, menuText, onAPage, runLevel } from './page_steps.mjs';
 
 const recordFull = 'The last test is not in the record: the browser\'s storage is full. The record is off.';
 const recordRefused = 'The last test is not in the record: the browser would not store it. The record ' +
@@ -177,4 +177,27 @@ describe('a browser that cannot run the program', () => {
       await session.close();
     }
   });
+});
+
+onAPage('a browser without sound', (page) => {
+  test('the bell of a key the line refuses is silent, and the line goes on', async () => {
+    const { session } = page;
+    assert.ok(await session.reachMenu());
+    await session.press('ArrowUp');
+    await session.type('ab');
+    assert.ok(await session.waitForText(5, `${menuText} ab`), 'the line took the keys after the beep');
+    assert.equal(await session.page.evaluate(() => window.soundsAskedFor), 1, 'the bell asked for sound');
+    await session.press('Escape');
+    await runAndCompareReport(session);
+    await backToMenu(session);
+    assert.deepEqual(session.errors, []);
+  });
+}, {
+  prepare: (tab) => tab.evaluateOnNewDocument(() => {
+    window.soundsAskedFor = 0;
+    window.AudioContext = function AudioContext() {
+      window.soundsAskedFor += 1;
+      throw new DOMException('No audio output here.', 'NotSupportedError');
+    };
+  }),
 });

@@ -216,16 +216,21 @@ Module.reactionPage = (() => {
     },
     takeKey() { return keys.shift(); },
     bell() {
-      // The PC speaker's beep: a short square wave.
-      audio = audio || new AudioContext();
-      const tone = audio.createOscillator();
-      const volume = audio.createGain();
-      tone.type = 'square';
-      tone.frequency.value = 800;
-      volume.gain.value = 0.05;
-      tone.connect(volume).connect(audio.destination);
-      tone.start();
-      tone.stop(audio.currentTime + 0.1);
+      // The PC speaker's beep: a short square wave. Where the browser gives the page no sound,
+      // the bell is silent and the program goes on.
+      try {
+        audio = audio || new AudioContext();
+        const tone = audio.createOscillator();
+        const volume = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = 800;
+        volume.gain.value = 0.05;
+        tone.connect(volume).connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + 0.1);
+      } catch {
+        // no sound to be had
+      }
     },
     // For the tests: the font, the picture painted and the cell of a visible cursor.
     glyphTable() { return glyphs; },
