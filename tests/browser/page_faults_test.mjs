@@ -1,11 +1,13 @@
 // What a browser may do to the page, end to end in a headless browser: a local storage that is
-// full or refused, no JavaScript, no WebAssembly, no sound. None of it may stop the program or
-// change its screen; the page says what it means under the screen.
+// full or refused, no JavaScript, no WebAssembly, no sound, and a person leaving the page. None of
+// it may stop the program or change its screen; the page says what it means under the screen.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import { PageSession, sleep } from './page_session.mjs';
-import { backToMenu, menuText, onAPage, runLevel } from './page_steps.mjs';
+import {
+  assertEndsAfterAKey, backToMenu, block, menuText, onAPage, runLevel, startLevel,
+} from './page_steps.mjs';
 
 const recordFull = 'The last test is not in the record: the browser\'s storage is full. The record is off.';
 const recordRefused = 'The last test is not in the record: the browser would not store it. The record ' +
@@ -200,4 +202,50 @@ onAPage('a browser without sound', (page) => {
       throw new DOMException('No audio output here.', 'NotSupportedError');
     };
   }),
+});
+
+// Closing the page as a browser's own Ctrl+W does, with its leave-page question answered "stay":
+// whether the question came, or the page closed.
+async function closeThePage(session) {
+  return new Promise((resolve) => {
+    const onDialog = async (dialog) => {
+      session.page.off('close', onClose);
+      const type = dialog.type();
+      await dialog.dismiss();
+      resolve(`asked (${type})`);
+    };
+    const onClose = () => {
+      session.page.off('dialog', onDialog);
+      resolve('closed');
+    };
+    session.page.once('dialog', onDialog);
+    session.page.once('close', onClose);
+    session.page.close({ runBeforeUnload: true });
+  });
+}
+
+onAPage('leaving the page', (page) => {
+  test('asks first at the menu\'s line and in a test, not once the program has ended', async () => {
+    const { session } = page;
+    assert.ok(await session.reachMenu());
+    await session.type('12');
+    assert.equal(await closeThePage(session), 'asked (beforeunload)', 'at the line');
+    assert.ok(await session.waitForText(5, `${menuText} 12`), 'the line is as it was');
+    await session.press('Escape');
+    await startLevel(session, 1);
+    await session.press('ShiftLeft');
+    assert.ok(await session.waitFor((shown) => PageSession.find(shown, block) !== null), 'the square came');
+    assert.equal(await closeThePage(session), 'asked (beforeunload)', 'at the square');
+    await sleep(150);
+    await session.press('KeyX');
+    const report = await session.waitFor((shown) => PageSession.rowOf(shown, 20).text.includes('Press a key'));
+    assert.ok(report, 'the test went on to its report');
+    assert.equal(await closeThePage(session), 'asked (beforeunload)', 'at the report');
+    assert.deepEqual(await session.row(20), PageSession.rowOf(report, 20), 'the report is as it was');
+    await backToMenu(session);
+    await session.chord('ControlLeft', 'KeyC');
+    assert.ok(await session.waitForText(6, 'Hit any key to return to system'));
+    await assertEndsAfterAKey(session);
+    assert.equal(await closeThePage(session), 'closed', 'after the end');
+  });
 });

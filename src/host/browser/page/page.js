@@ -154,6 +154,14 @@ Module.reactionPage = (() => {
     showFocus();
   }
 
+  // Leaving the page asks first while the program runs: the browser keeps some of its keys for
+  // itself (Ctrl+W, a character at the menu's line, closes the page), and the test or the line
+  // under way would be gone.
+  function askBeforeLeaving(event) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+
   function scaleScreen() {
     const scale = Math.max(1, Math.floor(Math.min(
         (window.innerWidth - 16) / (columns * cellWidth),
@@ -182,6 +190,7 @@ Module.reactionPage = (() => {
       window.addEventListener('resize', scaleScreen);
       scaleScreen();
       Module.pageRecord.setUp(takeFocus);
+      window.addEventListener('beforeunload', askBeforeLeaving);
       takeFocus();
     },
     present(picture, cursorVisible, halfBlock, row, column) {
@@ -242,6 +251,7 @@ Module.reactionPage = (() => {
       blinkTimer = null;
       cursor.visible = false;
       paint();
+      window.removeEventListener('beforeunload', askBeforeLeaving);
       element('end-status').textContent = String(status);
       element('ended').hidden = false;
       element('focus-notice').style.visibility = 'hidden';
