@@ -1,6 +1,7 @@
 // What a browser may do to the page, end to end in a headless browser: a local storage that is
-// full or refused, no JavaScript, no WebAssembly, no sound, and a person leaving the page. None of
-// it may stop the program or change its screen; the page says what it means under the screen.
+// full or refused, no JavaScript, no WebAssembly, no sound, a page out of sight during a test, and
+// a person leaving the page. None of it may stop the program or change its screen; the page says
+// what it means under the screen.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -13,6 +14,8 @@ const recordFull = 'The last test is not in the record: the browser\'s storage i
 const recordRefused = 'The last test is not in the record: the browser would not store it. The record ' +
     'is off.';
 const noStorage = 'No record can be kept: this browser lets the page store nothing.';
+const outOfSight = 'The page was out of sight during the last test, so its time counts the time away; ' +
+    'the record marks the test as disturbed.';
 const needsWebAssembly = 'This page needs WebAssembly, which this browser does not have or has ' +
     'switched off: the program cannot run here.';
 const needsJavaScript = 'This page needs JavaScript, which this browser has switched off for it: ' +
@@ -202,6 +205,37 @@ onAPage('a browser without sound', (page) => {
       throw new DOMException('No audio output here.', 'NotSupportedError');
     };
   }),
+});
+
+onAPage('a page out of sight during a test', (page) => {
+  test('counts the time away, and the record and a line under the screen say so', async () => {
+    const { session } = page;
+    await session.page.click('#record');
+    assert.ok(await session.reachMenu());
+    const away = 600;
+    // Another tab in front, between the square and the key, as Ctrl+T would put it there.
+    const { report } = await runLevel(session, 1, async () => {
+      const other = await session.browser.newPage();
+      await other.bringToFront();
+      assert.equal(await session.page.evaluate(() => document.visibilityState), 'hidden');
+      await sleep(away);
+      await session.page.bringToFront();
+      await other.close();
+      await session.press('KeyX');
+    });
+    assert.match(report.text, /^You reacted in \d+\.\d{1,3} seconds\. Press a key/);
+    assert.equal(await session.pictureDiffers([{ row: 20, ...report }]), null);
+    assert.equal(await session.shownText('#away-notice'), outOfSight);
+    await backToMenu(session);
+    assert.equal(await session.shownText('#away-notice'), outOfSight, 'the line stays until the next test');
+    await runAndCompareReport(session);
+    assert.equal(await session.shownText('#away-notice'), null, 'a test in sight takes the line away');
+    await backToMenu(session);
+    const lines = (await session.recordLines()).trim().split('\n').map((line) => line.split(','));
+    assert.deepEqual(lines.map((fields) => fields[9]), ['yes', 'no'], 'disturbed, then not');
+    assert.ok(Number(lines[0][8]) >= away, `the precise time ${lines[0][8]} ms counts the ${away} ms away`);
+    assert.deepEqual(session.errors, []);
+  });
 });
 
 // Closing the page as a browser's own Ctrl+W does, with its leave-page question answered "stay":

@@ -45,6 +45,9 @@ EM_JS(int, rtPageTakeKey, (char* code, char* key, int size, double* stamp), {
 
 EM_JS(double, rtPageNow, (), { return performance.now(); });
 
+// How long the page has been out of sight in all, in milliseconds.
+EM_JS(double, rtPageHiddenTime, (), { return Module.reactionPage.hiddenTime(); });
+
 // Hours, minutes, seconds and hundredths of the local time, as hh * 1000000 + mm * 10000 + ...
 EM_JS(int, rtPageTimeOfDay, (), {
   const now = new Date();
@@ -136,6 +139,8 @@ MonoMicros PageHost::monotonicNow() {
   }
   return microsOf(rtPageNow());
 }
+
+std::optional<MonoMicros> PageHost::waitedForProcessor() { return microsOf(rtPageHiddenTime()); }
 
 TimeOfDay PageHost::timeOfDay() {
   const int packed = rtPageTimeOfDay();

@@ -38,8 +38,21 @@ Module.reactionPage = (() => {
   const keys = [];
   let keyWaiter = null;
   let audio = null;
+  // How long the page has been out of sight (another tab in front, the window minimised), in
+  // milliseconds: the browser then shows none of it and runs none of its frames.
+  let hiddenMs = 0;
+  let hiddenSince = null;
 
   function element(id) { return document.getElementById(id); }
+
+  function noteVisibility() {
+    const now = performance.now();
+    if (document.hidden && hiddenSince === null) hiddenSince = now;
+    if (!document.hidden && hiddenSince !== null) {
+      hiddenMs += now - hiddenSince;
+      hiddenSince = null;
+    }
+  }
 
   // Whole frames of the blink, counted from when the picture that blinks was first drawn.
   function blinkPhase(periodMs) {
@@ -188,6 +201,8 @@ Module.reactionPage = (() => {
       window.addEventListener('focus', showFocus);
       document.addEventListener('click', takeFocus);
       window.addEventListener('resize', scaleScreen);
+      document.addEventListener('visibilitychange', noteVisibility);
+      noteVisibility();
       scaleScreen();
       Module.pageRecord.setUp(takeFocus);
       window.addEventListener('beforeunload', askBeforeLeaving);
@@ -241,6 +256,12 @@ Module.reactionPage = (() => {
         // no sound to be had
       }
     },
+    hiddenTime() {
+      return hiddenMs + (hiddenSince === null ? 0 : performance.now() - hiddenSince);
+    },
+    // Each test as it ends: one that the page was out of sight for, between its stimulus and its
+    // key, is said to have counted the time away until the next test.
+    testEnded(outOfSight) { element('away-notice').hidden = !outOfSight; },
     // For the tests: the font, the picture painted and the cell of a visible cursor.
     glyphTable() { return glyphs; },
     shown() { return painted; },
