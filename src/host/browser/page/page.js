@@ -167,8 +167,8 @@ Module.reactionPage = (() => {
     showFocus();
   }
 
-  // Leaving the page asks first while the program runs: the browser keeps some of its keys for
-  // itself (Ctrl+W, a character at the menu's line, closes the page), and the test or the line
+  // Leaving the page asks first while the program runs: some of the program's keys stay the
+  // browser's (Ctrl+W, a character at the menu's line, closes the page), and the test or the line
   // under way would be gone.
   function askBeforeLeaving(event) {
     event.preventDefault();
