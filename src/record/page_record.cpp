@@ -11,8 +11,12 @@
 #include "log_columns.h"
 #include "log_summary.h"
 
-EM_JS(void, rtPageRecordLine, (const char* line),
-      { Module.reactionPage.recordLine(UTF8ToString(line)); });
+// The line goes to the record, which keeps it while switched on; whether the test was disturbed
+// (on the page: the page out of sight between stimulus and key) goes to the page, which says so.
+EM_JS(void, rtPageRecordLine, (const char* line, int disturbed), {
+  Module.pageRecord.add(UTF8ToString(line));
+  Module.reactionPage.testEnded(disturbed != 0);
+});
 
 namespace rt {
 
@@ -23,7 +27,8 @@ namespace {
 class PageRecorder final : public TestRecorder {
  public:
   void recordTest(const TestRecord& record) override {
-    rtPageRecordLine(logLine(record, localDateTime(std::time(nullptr))).c_str());
+    rtPageRecordLine(logLine(record, localDateTime(std::time(nullptr))).c_str(),
+                     record.disturbed ? 1 : 0);
   }
 };
 

@@ -28,7 +28,10 @@ function characterOf(code) {
 }
 
 export class PageSession {
-  static async open() {
+  // A page in a browser of its own. `prepare` is given the page before it loads, to make it the
+  // browser it should be (scripts off, a storage that refuses, no WebAssembly); the program is
+  // waited for unless `started` is false.
+  static async open({ prepare, started = true } = {}) {
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
     // Chromium will not start its sandbox as root; a user keeps it, unless the machine has none
@@ -45,7 +48,8 @@ export class PageSession {
       browser = await launch([...args, '--no-sandbox']);
     }
     const session = new PageSession(browser, await browser.newPage());
-    await session.load();
+    await prepare?.(session.page);
+    await session.load(started);
     return session;
   }
 
@@ -56,7 +60,7 @@ export class PageSession {
     this.errors = [];
   }
 
-  async load() {
+  async load(started = true) {
     const { page } = this;
     // A whole-number scale of 1: the canvas is 640 by 400 pixels.
     await page.setViewport({ width: 700, height: 560, deviceScaleFactor: 1 });
@@ -72,6 +76,7 @@ export class PageSession {
     });
     page.on('pageerror', (error) => this.errors.push(error.message));
     await page.goto(`file://${pagePath()}`);
+    if (!started) return;
     await page.waitForFunction(() => window.Module?.reactionPage?.glyphTable() !== null);
     this.glyphs = await page.evaluate(() => Array.from(Module.reactionPage.glyphTable()));
   }
@@ -185,7 +190,25 @@ export class PageSession {
   }
 
   async recordLines() {
-    return this.page.evaluate(() => Module.reactionPage.recordedLines());
+    return this.page.evaluate(() => Module.pageRecord.lines());
+  }
+
+  // Whether the page lays out the element that `selector` finds (it is there and not hidden).
+  async laidOut(selector) {
+    return this.page.evaluate((wanted) => (document.querySelector(wanted)?.getClientRects().length ?? 0) > 0,
+                              selector);
+  }
+
+  // The text of the page's element that `selector` finds, as a person sees it: laid out, not
+  // made invisible, and whole in the window without scrolling; null where it is not.
+  async shownText(selector) {
+    return this.page.evaluate((wanted) => {
+      const found = document.querySelector(wanted);
+      if (!found || found.getClientRects().length === 0) return null;
+      const { top, bottom, left, right } = found.getBoundingClientRect();
+      const inWindow = top >= 0 && left >= 0 && bottom <= innerHeight && right <= innerWidth;
+      return inWindow && getComputedStyle(found).visibility === 'visible' ? found.innerText.trim() : null;
+    }, selector);
   }
 }
 

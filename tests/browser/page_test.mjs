@@ -5,8 +5,10 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { PageSession, colorDigit, sleep } from './page_session.mjs';
+import {
+  assertEndsAfterAKey, backToMenu, block, menuText, onAPage, runLevel, startLevel,
+} from './page_steps.mjs';
 
-const menuText = 'Level 1 or Level 2 test or Level 3 test or H=Help or Q=Quit:';
 const menuColors =
     '22222.4.22.22222.4.2222.22.22222.4.2222.22.422222.22.4222222.' + '.'.repeat(19);
 const rowWith = (column, text) => (' '.repeat(column - 1) + text).padEnd(80);
@@ -19,52 +21,6 @@ const rightButton = 'seconds and you pressed the right button! Press a key.';
 const wrongButton = 'seconds, but you pressed the wrong button. Press a key.';
 const anotherButton = 'seconds, but you pressed another button. Press a key.';
 const cheating = 'NO CHEATING! (Read the Help if you don\'t know what to do.) Press a key.';
-const block = 0xdb;
-
-// Chooses a level at the menu and waits for its blank screen.
-async function startLevel(session, level) {
-  await session.type(`${level}`);
-  await session.press('Enter');
-  assert.ok(await session.waitFor((shown) => PageSession.rowOf(shown, 5).text.trim() === ''));
-}
-
-// The break's last key ends the program, and the page says so.
-async function assertEndsAfterAKey(session) {
-  await session.press('Space');
-  await sleep(300);
-  assert.ok(await session.ended());
-}
-
-// A suite on a page of its own, opened before its tests and closed after them.
-function onAPage(name, tests) {
-  describe(name, () => {
-    const page = {};
-    before(async () => { page.session = await PageSession.open(); });
-    after(async () => { await page.session?.close(); });
-    tests(page);
-  });
-}
-
-// Runs a level from the menu: its number and Enter, a lone Shift to end the blank pause, then
-// waits for the stimulus (the square, or the button's "["), which `answer` then answers after a
-// person's reaction time: a key within the stimulus's own hundredth is cheating.
-async function runLevel(session, level, answer, { waitBeforeKey = 150 } = {}) {
-  await startLevel(session, level);
-  await session.press('ShiftLeft');
-  const stimulusCode = level === 3 ? '['.charCodeAt(0) : block;
-  const shown = await session.waitFor((s) => PageSession.find(s, stimulusCode) !== null);
-  assert.ok(shown, `the stimulus of Level ${level} came`);
-  const stimulus = PageSession.find(shown, stimulusCode);
-  if (level === 3) {
-    const at = ((stimulus.row - 1) * 80 + stimulus.column) * 2;
-    stimulus.symbol = String.fromCharCode(shown.cells[at]);
-  }
-  await sleep(waitBeforeKey);
-  await answer(stimulus);
-  const report = await session.waitFor((s) => PageSession.rowOf(s, 20).text.includes('Press a key'));
-  assert.ok(report, `the report of Level ${level} came`);
-  return { stimulus, report: PageSession.rowOf(report, 20) };
-}
 
 // A report's line: "You reacted in 0.xyz " and the closing text, in the report's colour.
 function assertReport(row, closing, color) {
@@ -72,11 +28,6 @@ function assertReport(row, closing, color) {
   assert.ok(match, row.text);
   assert.ok(row.text.includes(closing), row.text);
   assert.equal(row.colors[0], colorDigit(color));
-}
-
-async function backToMenu(session) {
-  await session.press('Space');
-  assert.ok(await session.waitForText(5, menuText), 'the menu came back');
 }
 
 describe('the page', () => {
@@ -201,6 +152,7 @@ describe('the page', () => {
     assert.ok(await session.waitForText(5, `${menuText} *Break*`));
     assert.ok(await session.waitForText(6, 'Hit any key to return to system'));
     await assertEndsAfterAKey(session);
+    assert.deepEqual(session.errors, [], 'nothing was thrown from the start to the end');
   });
 });
 
@@ -245,6 +197,7 @@ onAPage('the farewell', (page) => {
     await session.press('Space');
     await sleep(2500);
     assert.ok(await session.ended(), 'the page says the program has ended');
+    assert.deepEqual(session.errors, [], 'nothing was thrown from the start to the end');
   });
 });
 

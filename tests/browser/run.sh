@@ -50,4 +50,4 @@ fi
 version=$(sed -n 's/^project(reaction_test VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 cd tests/browser
 REACTION_PAGE="$page" REACTION_VERSION="$version" CHROMIUM="$(command -v chromium)" \
-  node --test --test-reporter=spec page_test.mjs
+  node --test --test-concurrency=1 --test-reporter=spec page_test.mjs page_faults_test.mjs

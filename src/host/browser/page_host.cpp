@@ -45,6 +45,9 @@ EM_JS(int, rtPageTakeKey, (char* code, char* key, int size, double* stamp), {
 
 EM_JS(double, rtPageNow, (), { return performance.now(); });
 
+// How long the page has been out of sight in all, in milliseconds.
+EM_JS(double, rtPageHiddenTime, (), { return Module.reactionPage.hiddenTime(); });
+
 // Hours, minutes, seconds and hundredths of the local time, as hh * 1000000 + mm * 10000 + ...
 EM_JS(int, rtPageTimeOfDay, (), {
   const now = new Date();
@@ -54,7 +57,10 @@ EM_JS(int, rtPageTimeOfDay, (), {
 
 EM_JS(void, rtPageBell, (), { Module.reactionPage.bell(); });
 
-EM_JS(void, rtPageEnd, (int status), { Module.reactionPage.end(status); });
+// The page shows the end and the exit status; the program's stack then waits for good on the
+// promise it gets back, which never settles. Ending the runtime instead would throw its exit
+// through the browser's event loop, an uncaught error at every normal end.
+EM_ASYNC_JS(void, rtPageEnd, (int status), { await Module.reactionPage.end(status); });
 
 namespace rt {
 
@@ -134,6 +140,8 @@ MonoMicros PageHost::monotonicNow() {
   return microsOf(rtPageNow());
 }
 
+std::optional<MonoMicros> PageHost::waitedForProcessor() { return microsOf(rtPageHiddenTime()); }
+
 TimeOfDay PageHost::timeOfDay() {
   const int packed = rtPageTimeOfDay();
   return TimeOfDay{packed / 1000000, packed / 10000 % 100, packed / 100 % 100, packed % 100};
@@ -141,8 +149,7 @@ TimeOfDay PageHost::timeOfDay() {
 
 void PageHost::endProcess(int status) {
   rtPageEnd(status);
-  emscripten_force_exit(status);
-  std::abort();
+  std::abort();  // never reached: the end waits for good
 }
 
 std::unique_ptr<Host> makeBrowserHost() { return std::make_unique<PageHost>(); }

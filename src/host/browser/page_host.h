@@ -22,6 +22,9 @@ class PageHost final : public Host {
   void takeInput(std::vector<KeyEvent>& events) override;
   void waitForInput(std::optional<MonoMicros> deadline) override;
   MonoMicros monotonicNow() override;
+  // The page's holding back is the time it has been out of sight in all: the browser shows none
+  // of it then and runs none of its frames, so a test it spans counts the time away.
+  std::optional<MonoMicros> waitedForProcessor() override;
   TimeOfDay timeOfDay() override;
   [[noreturn]] void endProcess(int status) override;
 

@@ -1,6 +1,6 @@
 // The page around the program: the 80x25 screen on a canvas in the PC text mode's look, the
-// keyboard, the waits the program blocks in, the bell, the record and the end. The program
-// reaches all of it through Module.reactionPage; nothing here runs while the program waits,
+// keyboard, the waits the program blocks in, the bell and the end (the record is record.js's).
+// The program reaches all of it through Module.reactionPage; nothing here runs while it waits,
 // except the blink of blinking cells and of the cursor, at the PC's rates.
 'use strict';
 
@@ -38,8 +38,21 @@ Module.reactionPage = (() => {
   const keys = [];
   let keyWaiter = null;
   let audio = null;
+  // How long the page has been out of sight (another tab in front, the window minimised), in
+  // milliseconds: the browser then shows none of it and runs none of its frames.
+  let hiddenMs = 0;
+  let hiddenSince = null;
 
   function element(id) { return document.getElementById(id); }
+
+  function noteVisibility() {
+    const now = performance.now();
+    if (document.hidden && hiddenSince === null) hiddenSince = now;
+    if (!document.hidden && hiddenSince !== null) {
+      hiddenMs += now - hiddenSince;
+      hiddenSince = null;
+    }
+  }
 
   // Whole frames of the blink, counted from when the picture that blinks was first drawn.
   function blinkPhase(periodMs) {
@@ -154,42 +167,20 @@ Module.reactionPage = (() => {
     showFocus();
   }
 
+  // Leaving the page asks first while the program runs: some of the program's keys stay the
+  // browser's (Ctrl+W, a character at the menu's line, closes the page), and the test or the line
+  // under way would be gone.
+  function askBeforeLeaving(event) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+
   function scaleScreen() {
     const scale = Math.max(1, Math.floor(Math.min(
         (window.innerWidth - 16) / (columns * cellWidth),
         (window.innerHeight - 96) / (rows * cellHeight))));
     canvas.style.width = columns * cellWidth * scale + 'px';
     canvas.style.height = rows * cellHeight * scale + 'px';
-  }
-
-  const record = {
-    storageKey: 'reaction-test log',
-    lines() { return localStorage.getItem(this.storageKey) || ''; },
-    add(line) {
-      if (!element('record').checked) return;
-      localStorage.setItem(this.storageKey, this.lines() + line);
-    },
-  };
-
-  function setUpRecord() {
-    const toggle = element('record');
-    toggle.checked = localStorage.getItem('reaction-test record on') === 'yes';
-    toggle.addEventListener('change', () => {
-      localStorage.setItem('reaction-test record on', toggle.checked ? 'yes' : 'no');
-      takeFocus();
-    });
-    element('download').addEventListener('click', () => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([Module.logText()], { type: 'text/csv' }));
-      link.download = 'reactions.csv';
-      link.click();
-      takeFocus();
-    });
-    element('summary-button').addEventListener('click', () => {
-      element('summary').textContent = Module.summaryText(record.lines());
-      element('summary').hidden = false;
-      takeFocus();
-    });
   }
 
   return {
@@ -210,8 +201,11 @@ Module.reactionPage = (() => {
       window.addEventListener('focus', showFocus);
       document.addEventListener('click', takeFocus);
       window.addEventListener('resize', scaleScreen);
+      document.addEventListener('visibilitychange', noteVisibility);
+      noteVisibility();
       scaleScreen();
-      setUpRecord();
+      Module.pageRecord.setUp(takeFocus);
+      window.addEventListener('beforeunload', askBeforeLeaving);
       takeFocus();
     },
     present(picture, cursorVisible, halfBlock, row, column) {
@@ -246,45 +240,58 @@ Module.reactionPage = (() => {
     },
     takeKey() { return keys.shift(); },
     bell() {
-      // The PC speaker's beep: a short square wave.
-      audio = audio || new AudioContext();
-      const tone = audio.createOscillator();
-      const volume = audio.createGain();
-      tone.type = 'square';
-      tone.frequency.value = 800;
-      volume.gain.value = 0.05;
-      tone.connect(volume).connect(audio.destination);
-      tone.start();
-      tone.stop(audio.currentTime + 0.1);
+      // The PC speaker's beep: a short square wave. Where the browser gives the page no sound,
+      // the bell is silent and the program goes on.
+      try {
+        audio = audio || new AudioContext();
+        const tone = audio.createOscillator();
+        const volume = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = 800;
+        volume.gain.value = 0.05;
+        tone.connect(volume).connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + 0.1);
+      } catch {
+        // no sound to be had
+      }
     },
-    recordLine(line) { record.add(line); },
+    hiddenTime() {
+      return hiddenMs + (hiddenSince === null ? 0 : performance.now() - hiddenSince);
+    },
+    // Each test as it ends: one that the page was out of sight for, between its stimulus and its
+    // key, is said to have counted the time away until the next test.
+    testEnded(outOfSight) { element('away-notice').hidden = !outOfSight; },
     // For the tests: the font, the picture painted and the cell of a visible cursor.
     glyphTable() { return glyphs; },
     shown() { return painted; },
     startedAt() { return startedAt; },
     cursorCell() { return cursor.visible ? { row: cursor.row, column: cursor.column } : null; },
-    recordedLines() { return record.lines(); },
     end(status) {
       if (blinkTimer !== null) clearTimeout(blinkTimer);
       blinkTimer = null;
       cursor.visible = false;
       paint();
+      window.removeEventListener('beforeunload', askBeforeLeaving);
       element('end-status').textContent = String(status);
       element('ended').hidden = false;
       element('focus-notice').style.visibility = 'hidden';
       element('start-again').addEventListener('click', () => location.reload());
       element('start-again').focus();
+      // The program waits on this for good: nothing of it runs after its end.
+      return new Promise(() => {});
     },
   };
 })();
 
-// The record's summary and file, computed by the program's own code.
-Module.summaryText = (lines) => {
-  const size = lengthBytesUTF8(lines) + 1;
-  const text = Module._malloc(size);
-  stringToUTF8(lines, text, size);
-  const summary = UTF8ToString(Module._rtRecordSummary(text));
-  Module._free(text);
-  return summary;
-};
-Module.logText = () => UTF8ToString(Module._rtLogHeader()) + Module.reactionPage.recordedLines();
+// Where the program cannot start (no WebAssembly, or one that will not run it), the page says what
+// it needs in place of a screen and controls that would do nothing.
+(() => {
+  let started = false;
+  Module.onRuntimeInitialized = () => { started = true; };
+  Module.onAbort = () => {
+    if (started) return;
+    for (const id of ['screen', 'focus-notice', 'controls']) document.getElementById(id).hidden = true;
+    document.getElementById('stopped').hidden = false;
+  };
+})();
