@@ -24,7 +24,7 @@ const needsJavaScript = 'This page needs JavaScript, which this browser has swit
 // A Level 1 test answered by a key, its report as the screen shows it, cell by cell.
 async function runAndCompareReport(session) {
   const { report } = await runLevel(session, 1, () => session.press('KeyX'));
-  assert.match(report.text, /^You reacted in \d+\.\d{1,3} seconds\. Press a key/);
+  assert.match(report.text, /^You reacted in +\d+\.\d{1,3} seconds\. Press a key/);
   assert.equal(await session.pictureDiffers([{ row: 20, ...report }]), null);
 }
 
@@ -223,7 +223,7 @@ onAPage('a page out of sight during a test', (page) => {
       await other.close();
       await session.press('KeyX');
     });
-    assert.match(report.text, /^You reacted in \d+\.\d{1,3} seconds\. Press a key/);
+    assert.match(report.text, /^You reacted in +\d+\.\d{1,3} seconds\. Press a key/);
     assert.equal(await session.pictureDiffers([{ row: 20, ...report }]), null);
     assert.equal(await session.shownText('#away-notice'), outOfSight);
     await backToMenu(session);
