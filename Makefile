@@ -139,7 +139,7 @@ bench: deps
 	rm -f "$(BUILD_DIR)/bench/levels-log.csv"
 	"$(BUILD_DIR)/bench/reaction_harness" --binary "$(BUILD_DIR)/reaction-test" --runs 50 \
 	  --log "$(BUILD_DIR)/bench/levels-log.csv"
-	"$(BUILD_DIR)/bench/reaction_harness" --binary "$(BUILD_DIR)/reaction-test" --runs 50 --guardian
+	"$(BUILD_DIR)/bench/reaction_harness" --binary "$(BUILD_DIR)/reaction-test" --runs 25 --guardian
 	"$(BUILD_DIR)/bench/reaction_summary_bench" --binary "$(BUILD_DIR)/reaction-test" \
 	  --reference "$(BUILD_DIR)/bench/summary_reference" \
 	  --fixture "$(BUILD_DIR)/bench/summary-log.csv"
