@@ -134,10 +134,12 @@ bench: deps
 	"$(BUILD_DIR)/bench/reaction_harness" --binary "$(BUILD_DIR)/reaction-test" --runs 50 \
 	  --echo-reference "$(BUILD_DIR)/bench/echo_reference" \
 	  --hello-reference "$(BUILD_DIR)/bench/hello_reference"
+	"$(BUILD_DIR)/bench/reaction_console_bench" --binary "$(BUILD_DIR)/reaction-test" \
+	  --reference "$(BUILD_DIR)/bench/console_echo_reference" --trials 150
 	rm -f "$(BUILD_DIR)/bench/levels-log.csv"
 	"$(BUILD_DIR)/bench/reaction_harness" --binary "$(BUILD_DIR)/reaction-test" --runs 50 \
 	  --log "$(BUILD_DIR)/bench/levels-log.csv"
-	"$(BUILD_DIR)/bench/reaction_harness" --binary "$(BUILD_DIR)/reaction-test" --runs 50 --guardian
+	"$(BUILD_DIR)/bench/reaction_harness" --binary "$(BUILD_DIR)/reaction-test" --runs 25 --guardian
 	"$(BUILD_DIR)/bench/reaction_summary_bench" --binary "$(BUILD_DIR)/reaction-test" \
 	  --reference "$(BUILD_DIR)/bench/summary_reference" \
 	  --fixture "$(BUILD_DIR)/bench/summary-log.csv"

@@ -6,7 +6,8 @@
 //                    [--only rest|latency|pictures|accuracy]
 // With --log the program runs with its log, only the accuracy of the levels is measured, and the
 // log's precise times are compared with the harness's own measurement of each run. With
-// --guardian the program with its guardian is compared with the program without it.
+// --guardian the guardian's cost is measured: two instances, both with their guardians and then
+// one without, `--runs` runs a level in each phase.
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -18,6 +18,14 @@ inline double cpuSeconds(pid_t pid) {
   return nanoseconds / 1e9;
 }
 
+// Seconds the process has waited on a run queue for a processor, all threads.
+inline double runQueueSeconds(const std::string& process) {
+  std::ifstream stat("/proc/" + process + "/schedstat");
+  double ranNanoseconds = 0, waitedNanoseconds = 0;
+  stat >> ranNanoseconds >> waitedNanoseconds;
+  return waitedNanoseconds / 1e9;
+}
+
 // The peak resident set size, read as the end-to-end tests read it.
 using e2e::peakResidentKiB;
 

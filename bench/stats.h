@@ -1,11 +1,12 @@
-// Summary figures of a set of measurements, and the order in which two things measured side by
-// side take their turns.
+// Summary figures of a set of measurements, the spread of a difference between two sets, and the
+// order in which two things measured side by side take their turns.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace rt::bench {
@@ -31,6 +32,33 @@ inline Summary summarize(std::vector<double> values) {
 inline void printSummary(const char* label, const Summary& s, const char* unit) {
   std::printf("  %-44s n=%-4zu mean %8.3f  median %8.3f  p95 %8.3f  max %8.3f %s\n", label, s.count,
               s.mean, s.median, s.p95, s.max, unit);
+}
+
+struct Interval {
+  double low = 0, high = 0;
+};
+
+// Where 95 % of the difference median(first) - median(second) falls when the trials of each are
+// drawn again at random (with replacement), 2000 times over: the spread of that difference.
+inline Interval medianDifferenceInterval(const std::vector<double>& first,
+                                         const std::vector<double>& second) {
+  if (first.empty() || second.empty()) return {};
+  std::mt19937 generator(20261227);
+  const auto resampledMedian = [&generator](const std::vector<double>& values) {
+    std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
+    std::vector<double> drawn(values.size());
+    for (double& value : drawn) value = values[pick(generator)];
+    const auto middle = drawn.begin() + static_cast<std::ptrdiff_t>(drawn.size() / 2);
+    std::nth_element(drawn.begin(), middle, drawn.end());
+    return *middle;
+  };
+  constexpr int draws = 2000;
+  std::vector<double> differences(draws);
+  for (double& difference : differences) {
+    difference = resampledMedian(first) - resampledMedian(second);
+  }
+  std::sort(differences.begin(), differences.end());
+  return {differences[draws / 40], differences[draws - 1 - draws / 40]};
 }
 
 // One trial of two things measured side by side: the program first in even trials, the reference
