@@ -121,9 +121,9 @@ FAKE_MAKE_STATUS=2 check_case "the page does not build" none "" "$work/fake" 2 "
 page=$tree/build-web/reaction-test.html
 FAKE_NODE_STATUS=1 check_case "a test of the page fails" none "" "$work/fake" 1 "" "" \
   "make --no-print-directory web WEB_DIR=build-web
-node --test --test-reporter=spec page_test.mjs $page"
+node --test --test-concurrency=1 --test-reporter=spec page_test.mjs page_faults_test.mjs $page"
 check_case "the tests pass" none "" "$work/fake" 0 "" "" \
   "make --no-print-directory web WEB_DIR=build-web
-node --test --test-reporter=spec page_test.mjs $page"
+node --test --test-concurrency=1 --test-reporter=spec page_test.mjs page_faults_test.mjs $page"
 
 [ "$failures" -eq 0 ]
