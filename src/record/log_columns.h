@@ -50,11 +50,27 @@ struct LogEntry {
   std::optional<int> shownMilliseconds;  // when the report showed a time
   long long preciseMicros = 0;
   bool disturbed = false;
+
+  bool operator==(const LogEntry&) const = default;
 };
+
+// A line is read one of two ways, which take the same lines with the same values.
+// In one pass, each byte looked at once as the columns come, without splitting the line first:
+// for a line as the program writes it. Any other (a column in quotes but the key's, a line that
+// is none) gives nothing here, where readSplitLogLine decides.
+std::optional<LogEntry> readPlainLogLine(std::string_view line);
+// Split into its fields first as comma-separated values, then each field checked: any line.
+std::optional<LogEntry> readSplitLogLine(std::string_view line);
 
 // Nothing when the line is not a line of the log: longer than any, the wrong number of columns,
 // or a column that holds what the program never writes there. A line without the disturbed
-// column, as older logs have, reads as one without the mark.
-std::optional<LogEntry> readLogLine(std::string_view line);
+// column, as older logs have, reads as one without the mark. Inline: a summary reads every
+// line of a log through it.
+inline std::optional<LogEntry> readLogLine(std::string_view line) {
+  if (line.size() > longestLogLine) return std::nullopt;
+  std::optional<LogEntry> entry = readPlainLogLine(line);
+  if (!entry) entry = readSplitLogLine(line);
+  return entry;
+}
 
 }  // namespace rt
