@@ -49,23 +49,33 @@ bool isDateTime(std::string_view text) {
   return true;
 }
 
+// Byte by byte: for names this short, a call to memcmp costs more than the compare.
+bool same(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != name[i]) return false;
+  }
+  return true;
+}
+
 bool isSquareColor(std::string_view name, int level) {
-  if (level == 2) return name == "red" || name == "green";
+  if (level == 2) return same(name, "red") || same(name, "green");
   constexpr std::string_view colors[] = {"blue",          "green",       "cyan",       "red",
                                          "magenta",       "brown",       "light grey", "dark grey",
                                          "light blue",    "light green", "light cyan", "light red",
                                          "light magenta", "yellow",      "white"};
-  return std::find(std::begin(colors), std::end(colors), name) != std::end(colors);
+  return std::any_of(std::begin(colors), std::end(colors),
+                     [name](std::string_view color) { return same(name, color); });
 }
 
 // The outcome the level can have by that name, or -1.
 int outcomeOf(std::string_view name, int level) {
-  if (name == "cheating") return cheating;
-  if (name == "too long") return tooLong;
-  if (level == 1) return name == "any" ? any : -1;
-  if (name == "right") return right;
-  if (name == "wrong") return wrong;
-  return name == "another" ? another : -1;
+  if (same(name, "cheating")) return cheating;
+  if (same(name, "too long")) return tooLong;
+  if (level == 1) return same(name, "any") ? any : -1;
+  if (same(name, "right")) return right;
+  if (same(name, "wrong")) return wrong;
+  return same(name, "another") ? another : -1;
 }
 
 // The fields in place, a quoted one's view between its quotes; how many (more than
@@ -95,13 +105,38 @@ int split(std::string_view line, std::string_view* fields) {
   }
 }
 
-// Reads up to `most` digits and a point or comma after them: their value, or -1.
+// Reads up to `most` digits and a point or comma after them: their value, or -1 (the value of
+// more digits, unsigned, may wrap).
 [[gnu::always_inline]] inline long long digitsUpTo(const char*& at, const char* end, int most) {
-  long long value = 0;
+  unsigned long long value = 0;
   const char* const first = at;
-  while (at < end && digit(*at)) value = value * 10 + (*at++ - '0');
+  while (at < end && digit(*at)) value = value * 10 + static_cast<unsigned>(*at++ - '0');
   if (at == first || at - first > most || at == end) return -1;
-  return value;
+  return static_cast<long long>(value);
+}
+
+// The date to the offset's minutes, byte by byte: the lowest byte that fits and how many above
+// it do (a digit, the sign's + , -, a separator).
+struct Ranges {
+  unsigned char lowest[25], above[25];
+};
+constexpr Ranges dateRanges = [] {
+  constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd";
+  Ranges ranges{};
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    ranges.lowest[i] = static_cast<unsigned char>(shape[i] == 'd' ? '0' : shape[i]);
+    ranges.above[i] = shape[i] == 'd' ? 9 : shape[i] == '+' ? 2 : 0;
+  }
+  return ranges;
+}();
+
+// 16 bytes from `first` against their ranges, without a branch: one vector compare.
+[[gnu::always_inline]] inline bool fitsDate(const char* at, std::size_t first) {
+  unsigned char outside = 0;
+  for (std::size_t i = first; i < first + 16; ++i) {
+    outside |= static_cast<unsigned char>(at[i] - dateRanges.lowest[i]) > dateRanges.above[i];
+  }
+  return outside == 0;
 }
 
 // Up to a comma (or the end): the field, `at` left on the comma.
@@ -151,15 +186,8 @@ bool readGeneral(std::string_view line, Entry& entry) {
 bool readPlain(std::string_view line, Entry& entry) {
   const char* at = line.data();
   const char* const end = at + line.size();
-  constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd";
-  if (line.size() < 32) return false;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
-    const char c = at[i];
-    if (shape[i] == 'd' ? !digit(c) : shape[i] == '+' ? c != '+' && c != '-' : c != shape[i]) {
-      return false;
-    }
-  }
-  at += shape.size();
+  if (line.size() < 32 || !fitsDate(at, 0) || !fitsDate(at, 9) || at[19] == ',') return false;
+  at += 25;
   if (at[0] == ':') {
     if (!digit(at[1]) || !digit(at[2])) return false;
     at += 3;
@@ -222,8 +250,8 @@ bool readPlain(std::string_view line, Entry& entry) {
   at += 3;
   if (at == end) return true;
   const std::string_view mark(at, static_cast<std::size_t>(end - at));
-  entry.disturbed = mark == ",yes";
-  return entry.disturbed || mark == ",no";
+  entry.disturbed = same(mark, ",yes");
+  return entry.disturbed || same(mark, ",no");
 }
 
 }  // namespace reference
