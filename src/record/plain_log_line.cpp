@@ -99,45 +99,49 @@ class LineBytes {
 
 }  // namespace
 
-std::optional<LogEntry> readPlainLogLine(std::string_view line) {
+bool readPlainLogLine(std::string_view line, LogEntry& entry) {
   LineBytes bytes(line);
   const bool offsetSeconds =
       line.size() <= dateTimeWithoutSeconds || line[dateTimeWithoutSeconds] != ',';
   if (!isDateTime(bytes.next(offsetSeconds ? dateTimeShape.size() : dateTimeWithoutSeconds)) ||
       !bytes.take(',')) {
-    return std::nullopt;
+    return false;
   }
   const TestLevel* const level =
       testLevelNumbered(static_cast<int>(bytes.digits(mostNumberDigits)));
-  if (level == nullptr || !bytes.take(',')) return std::nullopt;
+  if (level == nullptr || !bytes.take(',')) return false;
   const long long row = bytes.digits(mostNumberDigits);
-  if (row < 1 || row > screenRows || !bytes.take(',')) return std::nullopt;
+  if (row < 1 || row > screenRows || !bytes.take(',')) return false;
   const long long column = bytes.digits(mostNumberDigits);
-  if (column < 1 || column > screenColumns || !bytes.take(',')) return std::nullopt;
+  if (column < 1 || column > screenColumns || !bytes.take(',')) return false;
   if (!stimulusFits(*level, bytes.field()) || !bytes.take(',') || !bytes.key() ||
       !bytes.take(',')) {
-    return std::nullopt;
+    return false;
   }
   const std::optional<TestOutcome> outcome = outcomeNamed(bytes.field(), *level);
-  if (!outcome || !bytes.take(',')) return std::nullopt;
-  LogEntry entry{level->number, *outcome, std::nullopt, 0};
+  if (!outcome || !bytes.take(',')) return false;
+  // Each field is stored as it is read, into the caller's entry: a whole entry built apart and
+  // copied over costs more than the rest of the line.
+  entry.level = level->number;
+  entry.outcome = *outcome;
+  entry.shownMilliseconds.reset();
   // A time is shown for every reaction but the cheating notice and the one too long to measure.
   if (*outcome != TestOutcome::cheating && *outcome != TestOutcome::tooLong) {
     const long long shown = bytes.thousandths();
-    if (shown < 1 || shown > longestShownMilliseconds) return std::nullopt;
+    if (shown < 1 || shown > longestShownMilliseconds) return false;
     entry.shownMilliseconds = static_cast<int>(shown);
   }
-  if (!bytes.take(',')) return std::nullopt;
+  if (!bytes.take(',')) return false;
   const bool negative = bytes.take('-');
   const long long precise = bytes.exactThousandths();
-  if (precise < 0) return std::nullopt;
+  if (precise < 0) return false;
   entry.preciseMicros = negative ? -precise : precise;
+  entry.disturbed = false;
   // A line written before the disturbed column ends here.
-  if (bytes.atEnd()) return entry;
-  if (!bytes.take(',')) return std::nullopt;
+  if (bytes.atEnd()) return true;
+  if (!bytes.take(',')) return false;
   entry.disturbed = isName(bytes.rest(), markedDisturbed);
-  if (!entry.disturbed && !isName(bytes.rest(), notDisturbed)) return std::nullopt;
-  return entry;
+  return entry.disturbed || isName(bytes.rest(), notDisturbed);
 }
 
 }  // namespace rt
