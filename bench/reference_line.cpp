@@ -60,10 +60,10 @@ bool same(std::string_view text, std::string_view name) {
 
 bool isSquareColor(std::string_view name, int level) {
   if (level == 2) return same(name, "red") || same(name, "green");
-  constexpr std::string_view colors[] = {"blue",          "green",       "cyan",       "red",
-                                         "magenta",       "brown",       "light grey", "dark grey",
-                                         "light blue",    "light green", "light cyan", "light red",
-                                         "light magenta", "yellow",      "white"};
+  static constexpr std::string_view colors[] = {
+      "blue",       "green",      "cyan",          "red",        "magenta",
+      "brown",      "light grey", "dark grey",     "light blue", "light green",
+      "light cyan", "light red",  "light magenta", "yellow",     "white"};
   return std::any_of(std::begin(colors), std::end(colors),
                      [name](std::string_view color) { return same(name, color); });
 }
