@@ -16,8 +16,8 @@ struct Entry {
 };
 
 // A line as the program writes it, each byte looked at once: false for any other (a field quoted
-// but the key, a number with a leading zero, a line that is none), which readGeneral then decides
-// on. What this takes, readGeneral takes alike.
+// but the key, a level of more than one digit or a row or column of more than two, a line that
+// is none), which readGeneral then decides on. What this takes, readGeneral takes alike.
 bool readPlain(std::string_view line, Entry& entry);
 // Any line, without its line end: false for one --stats cannot read.
 bool readGeneral(std::string_view line, Entry& entry);

@@ -1,13 +1,15 @@
 // The reference for the summary's benchmark: a streaming summary of a log written as fast as
 // plain C++ writes one, that does all the work --stats does and no more. It reads blocks of 1 MiB
-// with read(), finds line ends with memchr, splits the fields in place, checks every column as
-// the program does (a line that --stats cannot read, this cannot either), keeps only the
-// measured times and takes the medians by selection.
+// with read(), finds line ends with memchr, reads each line in place in one pass (any line not as
+// the program writes it split into its fields first), checks every column as the program does
+// (a line that --stats cannot read, this cannot either), keeps only the measured times and takes
+// the medians by selection.
 //
 // What it controls for: it prints the very text --stats prints, on standard output and standard
 // error (under its own name), and the benchmark checks the two are equal before it times them,
-// so neither does less than the other. What still differs is the program's own: its start-up
-// (the same libraries, a larger binary) and the way it is built, one part a file.
+// so neither does less than the other. Both are built alike, with the same flags, and run in
+// turn on the same file. What still differs is the program's own: its start-up (the same
+// libraries, a larger binary) and the way it is built, one part a file.
 //   summary_reference FILE
 #include <fcntl.h>
 #include <unistd.h>
