@@ -1,5 +1,8 @@
 // The time and memory of --stats on a large log, side by side with a reference that does the
-// least a streaming summary must: each trial runs both, in turn, the first of them alternating.
+// same work as fast as plain C++ does it: each trial runs both, in turn, the first of them
+// alternating. Before the trials, both run once with their output kept, and the two outputs must
+// be the same text (but for the name each gives itself in its messages): neither is timed doing
+// less than the other.
 //   reaction_summary_bench [--binary PATH] [--reference PATH] [--lines N] [--trials N]
 //                          [--fixture FILE]
 #include <fcntl.h>
@@ -13,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,15 +36,17 @@ struct Trial {
   int status = -1;
 };
 
-// Runs argv with its output thrown away; its wall time and peak resident memory.
-Trial timed(const std::vector<std::string>& argv) {
+// Runs argv with its output into those files (thrown away by default); its wall time and peak
+// resident memory.
+Trial timed(const std::vector<std::string>& argv, const std::string& out = "/dev/null",
+            const std::string& err = "/dev/null") {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   Trial trial;
   const auto started = std::chrono::steady_clock::now();
   pid_t pid = -1;
@@ -55,28 +63,52 @@ Trial timed(const std::vector<std::string>& argv) {
   return trial;
 }
 
-void printRow(const char* label, const std::vector<Trial>& trials) {
-  std::vector<double> seconds, memory;
-  for (const Trial& trial : trials) {
-    seconds.push_back(trial.seconds * 1000.0);
-    memory.push_back(static_cast<double>(trial.peakKiB) / 1024.0);
-  }
-  const Summary time = summarize(seconds);
-  const Summary peak = summarize(memory);
-  std::printf("  %-36s time median %8.1f ms, max %8.1f ms; peak resident %6.1f MiB\n", label,
-              time.median, time.max, peak.max);
+std::string contentsOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-double medianSeconds(const std::vector<Trial>& trials) {
-  std::vector<double> seconds;
-  for (const Trial& trial : trials) seconds.push_back(trial.seconds);
-  return summarize(seconds).median;
+// Each line without the name its writer gives itself before the first ": ".
+std::string withoutNames(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line, rest;
+  while (std::getline(lines, line)) rest += line.substr(line.find(": ") + 1) + "\n";
+  return rest;
+}
+
+// Runs both once with their output kept: true when they print the same summary and the same
+// messages, and end alike.
+bool sameOutput(const std::vector<std::string>& program, const std::vector<std::string>& reference,
+                const std::string& base) {
+  const Trial ofProgram = timed(program, base + ".program-out", base + ".program-err");
+  const Trial ofReference = timed(reference, base + ".reference-out", base + ".reference-err");
+  const std::string out = contentsOf(base + ".program-out");
+  const bool same = ofProgram.status == ofReference.status &&
+                    out == contentsOf(base + ".reference-out") &&
+                    withoutNames(contentsOf(base + ".program-err")) ==
+                        withoutNames(contentsOf(base + ".reference-err"));
+  std::printf("  the same output from both (%zu bytes of summary, ended with %d): %s\n", out.size(),
+              ofProgram.status, same ? "yes" : "NO");
+  return same;
+}
+
+// The trials' wall times in milliseconds.
+Summary timeOf(const std::vector<Trial>& trials) {
+  std::vector<double> milliseconds;
+  for (const Trial& trial : trials) milliseconds.push_back(trial.seconds * 1000.0);
+  return summarize(milliseconds);
 }
 
 long peakKiB(const std::vector<Trial>& trials) {
   long peak = 0;
   for (const Trial& trial : trials) peak = std::max(peak, trial.peakKiB);
   return peak;
+}
+
+void printRow(const char* label, const std::vector<Trial>& trials) {
+  const Summary time = timeOf(trials);
+  std::printf("  %-24s time median %7.1f ms, p95 %7.1f ms, max %7.1f ms; peak resident %5.1f MiB\n",
+              label, time.median, time.p95, time.max, static_cast<double>(peakKiB(trials)) / 1024);
 }
 
 }  // namespace
@@ -87,7 +119,7 @@ int main(int argc, char** argv) {
   std::string reference = "build/bench/summary_reference";
   std::string fixture = "build/bench/summary-log.csv";
   long lines = 1'000'000;
-  int trials = 7;
+  int trials = 120;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
     if (std::strcmp(argv[i], "--reference") == 0) reference = argv[i + 1];
@@ -101,13 +133,23 @@ int main(int argc, char** argv) {
   }
   struct stat size {};
   stat(fixture.c_str(), &size);
-  std::printf("The summary (--stats) of a log of %ld lines (%.1f MB), %d trials side by side:\n",
-              lines, static_cast<double>(size.st_size) / 1e6, trials);
+  // The load says how busy the machine was: the trials in turn keep the ratio fair, not the
+  // times themselves.
+  double load = 0;
+  getloadavg(&load, 1);
+  std::printf(
+      "The summary (--stats) of a log of %ld lines (%.1f MB), %d trials side by side, load %.1f:\n",
+      lines, static_cast<double>(size.st_size) / 1e6, trials, load);
+  const std::vector<std::string> programRun = {binary, "--stats", fixture};
+  const std::vector<std::string> referenceRun = {reference, fixture};
+  if (!rt::bench::sameOutput(programRun, referenceRun, fixture)) {
+    std::printf("  the outputs differ: compare %s.program-out and %s.reference-out, and -err\n",
+                fixture.c_str(), fixture.c_str());
+    return 1;
+  }
   std::vector<rt::bench::Trial> program, streaming;
-  const auto runProgram = [&] {
-    program.push_back(rt::bench::timed({binary, "--stats", fixture}));
-  };
-  const auto runReference = [&] { streaming.push_back(rt::bench::timed({reference, fixture})); };
+  const auto runProgram = [&] { program.push_back(rt::bench::timed(programRun)); };
+  const auto runReference = [&] { streaming.push_back(rt::bench::timed(referenceRun)); };
   for (int trial = 0; trial < trials; ++trial) {
     rt::bench::inTurn(trial, runProgram, runReference);
     if (program.back().status != 0 || streaming.back().status != 0) {
@@ -117,9 +159,11 @@ int main(int argc, char** argv) {
     }
   }
   rt::bench::printRow("reaction-test --stats", program);
-  rt::bench::printRow("reference streaming summary", streaming);
-  std::printf("  ratio to the reference: time of the medians %.2f, peak memory %.2f\n",
-              rt::bench::medianSeconds(program) / rt::bench::medianSeconds(streaming),
+  rt::bench::printRow("reference summary", streaming);
+  const rt::bench::Summary ours = rt::bench::timeOf(program);
+  const rt::bench::Summary theirs = rt::bench::timeOf(streaming);
+  std::printf("  ratio to the reference: median time %.2f, p95 %.2f, peak memory %.2f\n",
+              ours.median / theirs.median, ours.p95 / theirs.p95,
               static_cast<double>(rt::bench::peakKiB(program)) /
                   static_cast<double>(rt::bench::peakKiB(streaming)));
 }

@@ -29,7 +29,13 @@ struct TestLevel {
 inline constexpr std::size_t testLevelCount = 3;
 extern const std::array<TestLevel, testLevelCount> testLevels;
 
-// The level of that number; nullptr for a number that is no level.
-const TestLevel* testLevelNumbered(int number);
+// The level of that number; nullptr for a number that is no level. Inline: a summary asks it of
+// every line of a log.
+inline const TestLevel* testLevelNumbered(int number) {
+  for (const TestLevel& level : testLevels) {
+    if (level.number == number) return &level;
+  }
+  return nullptr;
+}
 
 }  // namespace rt

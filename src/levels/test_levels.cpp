@@ -16,11 +16,4 @@ const std::array<TestLevel, testLevelCount> testLevels = {{
     {3, "3", &Program::runLevel3, true, {}, true},
 }};
 
-const TestLevel* testLevelNumbered(int number) {
-  for (const TestLevel& level : testLevels) {
-    if (level.number == number) return &level;
-  }
-  return nullptr;
-}
-
 }  // namespace rt

@@ -9,7 +9,7 @@ namespace rt {
 LineReader::LineReader(std::FILE* file, std::size_t longest)
     : file_(file), longest_(std::min(longest, bufferSize / 2)), buffer_(bufferSize) {}
 
-std::optional<LineReader::Line> LineReader::next() {
+std::optional<LineReader::Line> LineReader::nextAfterReading() {
   if (skipping_ && !skipRest()) return std::nullopt;
   std::size_t searched = start_;
   for (;;) {

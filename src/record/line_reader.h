@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,13 +27,27 @@ class LineReader {
   // The next line; nothing at the end of the file or when it cannot be read. The end of the file
   // ends a last line that has no "\n". After a line too long, the next call first reads past the
   // rest of it, for as long as it goes on.
-  std::optional<Line> next();
+  std::optional<Line> next() {
+    // Inline, the case of nearly every line: it is whole in the buffer already.
+    if (!skipping_) {
+      const char* const first = buffer_.data() + start_;
+      if (const void* newline = std::memchr(first, '\n', end_ - start_)) {
+        const auto size = static_cast<std::size_t>(static_cast<const char*>(newline) - first);
+        start_ += size + 1;
+        if (size > longest_) return Line{{}, true};
+        return Line{{first, size}};
+      }
+    }
+    return nextAfterReading();
+  }
   // The error number of a read that failed, 0 while none has.
   int error() const { return error_; }
 
   static constexpr std::size_t bufferSize = 1 << 16;
 
  private:
+  // The next line where it is not whole in the buffer, or after a line too long.
+  std::optional<Line> nextAfterReading();
   // Moves the rest of the buffer to its front and reads on after it; false when nothing came.
   bool refill();
   // Reads past the rest of a line too long, up to its "\n"; false at the end or on an error.

@@ -7,33 +7,13 @@
 #include "cell_grid.h"
 #include "csv.h"
 #include "key_codes.h"
-#include "test_levels.h"
+#include "log_column_values.h"
 
 namespace rt {
 
 namespace {
 
-constexpr std::size_t columnCount = 10;
-constexpr std::size_t columnsWithoutMark = columnCount - 1;
-constexpr std::string_view markedDisturbed = "yes";
-constexpr std::string_view notDisturbed = "no";
-
-// The PC palette's names, by colour number; a square is never black.
-constexpr std::array<std::string_view, 16> colorNames = {
-    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
-    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
-    "light red", "light magenta", "yellow",    "white",
-};
-
-struct OutcomeName {
-  TestOutcome outcome;
-  std::string_view name;
-};
-constexpr OutcomeName outcomeNames[] = {
-    {TestOutcome::anyKey, "any"},        {TestOutcome::right, "right"},
-    {TestOutcome::wrong, "wrong"},       {TestOutcome::another, "another"},
-    {TestOutcome::cheating, "cheating"}, {TestOutcome::tooLong, "too long"},
-};
+constexpr std::size_t columnsWithoutMark = logColumnCount - 1;
 
 std::string_view nameOf(TestOutcome outcome) {
   for (const OutcomeName& entry : outcomeNames) {
@@ -78,7 +58,7 @@ std::optional<Whole> digitsValue(std::string_view text, std::size_t most) {
 
 // A whole number within [low, high], written in plain digits.
 std::optional<int> wholeNumber(std::string_view text, int low, int high) {
-  const std::optional<int> value = digitsValue<int>(text, 5);
+  const std::optional<int> value = digitsValue<int>(text, mostNumberDigits);
   if (!value || *value < low || *value > high) return std::nullopt;
   return value;
 }
@@ -86,7 +66,8 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high) {
 // Digits, then a point and one to three decimals (exactly three when so asked); in thousandths.
 std::optional<long long> thousandths(std::string_view text, bool exactlyThree) {
   const std::size_t point = text.find('.');
-  const std::optional<long long> whole = digitsValue<long long>(text.substr(0, point), 12);
+  const std::optional<long long> whole =
+      digitsValue<long long>(text.substr(0, point), mostWholeDigits);
   if (!whole) return std::nullopt;
   if (point == std::string_view::npos) {
     if (exactlyThree) return std::nullopt;
@@ -99,51 +80,10 @@ std::optional<long long> thousandths(std::string_view text, bool exactlyThree) {
   return *whole * 1000 + *decimals;
 }
 
-// 2024-05-01T14:03:22+02:00: digits where digits go, the separators in their places; an offset
-// with seconds has them after it (+05:30:15).
-bool isDateTime(std::string_view text) {
-  constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd:dd";
-  constexpr std::size_t withoutSeconds = shape.size() - 3;
-  if (text.size() != shape.size() && text.size() != withoutSeconds) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool fits = shape[i] == 'd'   ? c >= '0' && c <= '9'
-                      : shape[i] == '+' ? c == '+' || c == '-'
-                                        : c == shape[i];
-    if (!fits) return false;
-  }
-  return true;
-}
-
-bool stimulusFits(const TestLevel& level, std::string_view stimulus) {
-  if (level.showsButton) {
-    return stimulus.size() == 1 && ((stimulus[0] >= '0' && stimulus[0] <= '9') ||
-                                    (stimulus[0] >= 'A' && stimulus[0] <= 'Z'));
-  }
-  return std::ranges::any_of(level.squareColors, [&](int color) {
-    return stimulus == colorNames[static_cast<std::size_t>(color)];
-  });
-}
-
-std::optional<TestOutcome> outcomeNamed(std::string_view name, const TestLevel& level) {
-  for (const OutcomeName& entry : outcomeNames) {
-    if (entry.name != name) continue;
-    const bool judged = entry.outcome == TestOutcome::right ||
-                        entry.outcome == TestOutcome::wrong ||
-                        entry.outcome == TestOutcome::another;
-    // A level that judges the key judges every key; the others judge none.
-    if ((judged && !level.judgesKey) || (entry.outcome == TestOutcome::anyKey && level.judgesKey)) {
-      return std::nullopt;
-    }
-    return entry.outcome;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string logLine(const TestRecord& record, std::string_view dateTime) {
-  const std::array<std::string, columnCount> fields = {
+  const std::array<std::string, logColumnCount> fields = {
       std::string(dateTime),
       std::to_string(record.level),
       std::to_string(record.stimulusRow),
@@ -161,17 +101,16 @@ std::string logLine(const TestRecord& record, std::string_view dateTime) {
 
 bool hasDisturbedColumn(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
-  return line == logHeader || csvFieldViews(line, {}) == columnCount;
+  return line == logHeader || csvFieldViews(line, {}) == logColumnCount;
 }
 
-std::optional<LogEntry> readLogLine(std::string_view line) {
+std::optional<LogEntry> readSplitLogLine(std::string_view line) {
   // Views of the fields serve: no column the program writes holds a quote, but the key's name,
   // of which only that it is there counts.
-  if (line.size() > longestLogLine) return std::nullopt;
-  std::array<std::string_view, columnCount> f;
+  std::array<std::string_view, logColumnCount> f;
   const std::optional<std::size_t> columns = csvFieldViews(line, f);
-  if (columns != columnCount && columns != columnsWithoutMark) return std::nullopt;
-  const bool marked = columns == columnCount;
+  if (columns != logColumnCount && columns != columnsWithoutMark) return std::nullopt;
+  const bool marked = columns == logColumnCount;
   if (marked && f[9] != markedDisturbed && f[9] != notDisturbed) return std::nullopt;
   const std::optional<int> number = wholeNumber(f[1], 1, static_cast<int>(testLevels.size()));
   const TestLevel* const level = number ? testLevelNumbered(*number) : nullptr;
@@ -186,7 +125,7 @@ std::optional<LogEntry> readLogLine(std::string_view line) {
   const bool timeShown = *outcome != TestOutcome::cheating && *outcome != TestOutcome::tooLong;
   if (timeShown) {
     const std::optional<long long> shown = thousandths(f[7], false);
-    if (!shown || *shown < 1 || *shown > 32767) return std::nullopt;
+    if (!shown || *shown < 1 || *shown > longestShownMilliseconds) return std::nullopt;
     entry.shownMilliseconds = static_cast<int>(*shown);
   } else if (!f[7].empty()) {
     return std::nullopt;

@@ -50,11 +50,31 @@ struct LogEntry {
   std::optional<int> shownMilliseconds;  // when the report showed a time
   long long preciseMicros = 0;
   bool disturbed = false;
+
+  bool operator==(const LogEntry&) const = default;
 };
+
+// A line is read one of two ways, which take the same lines with the same values.
+// In one pass, each byte looked at once as the columns come, without splitting the line first,
+// into `entry`: for a line as the program writes it. Any other (a column in quotes but the
+// key's, a line that is none) gives false here, and what `entry` holds then is no entry;
+// readSplitLogLine decides on it.
+bool readPlainLogLine(std::string_view line, LogEntry& entry);
+// Split into its fields first as comma-separated values, then each field checked: any line.
+std::optional<LogEntry> readSplitLogLine(std::string_view line);
 
 // Nothing when the line is not a line of the log: longer than any, the wrong number of columns,
 // or a column that holds what the program never writes there. A line without the disturbed
-// column, as older logs have, reads as one without the mark.
-std::optional<LogEntry> readLogLine(std::string_view line);
+// column, as older logs have, reads as one without the mark. Inline, into the caller's own
+// entry: a summary reads every line of a log through it.
+inline std::optional<LogEntry> readLogLine(std::string_view line) {
+  std::optional<LogEntry> entry(std::in_place);
+  if (line.size() > longestLogLine) {
+    entry.reset();
+  } else if (!readPlainLogLine(line, *entry)) {
+    entry = readSplitLogLine(line);
+  }
+  return entry;
+}
 
 }  // namespace rt

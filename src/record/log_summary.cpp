@@ -134,11 +134,25 @@ LogSummary emptySummary() {
 void addToSummary(LogSummary& summary, const LogEntry& entry) {
   LevelSummary& level = summary[static_cast<std::size_t>(entry.level - 1)];
   ++level.tests;
-  level.cheating += entry.outcome == TestOutcome::cheating;
-  level.tooLong += entry.outcome == TestOutcome::tooLong;
-  level.right += entry.outcome == TestOutcome::right;
-  level.wrong += entry.outcome == TestOutcome::wrong;
-  level.another += entry.outcome == TestOutcome::another;
+  switch (entry.outcome) {
+    case TestOutcome::anyKey:
+      break;
+    case TestOutcome::right:
+      ++level.right;
+      break;
+    case TestOutcome::wrong:
+      ++level.wrong;
+      break;
+    case TestOutcome::another:
+      ++level.another;
+      break;
+    case TestOutcome::cheating:
+      ++level.cheating;
+      break;
+    case TestOutcome::tooLong:
+      ++level.tooLong;
+      break;
+  }
   level.disturbed += entry.disturbed;
   if (entry.shownMilliseconds && !entry.disturbed) {
     level.shownMilliseconds.push_back(*entry.shownMilliseconds);
@@ -148,11 +162,13 @@ void addToSummary(LogSummary& summary, const LogEntry& entry) {
 
 LogLine addLogLine(LogSummary& summary, std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
-  if (line == logHeader || line == logHeaderWithoutMark) return LogLine::header;
+  // A header is no test's line: looked for only where the line is none.
   const std::optional<LogEntry> entry = readLogLine(line);
-  if (!entry) return LogLine::unreadable;
-  addToSummary(summary, *entry);
-  return LogLine::test;
+  if (entry) {
+    addToSummary(summary, *entry);
+    return LogLine::test;
+  }
+  return line == logHeader || line == logHeaderWithoutMark ? LogLine::header : LogLine::unreadable;
 }
 
 LogSummary summarizeLog(const std::vector<LogEntry>& entries) {

@@ -28,6 +28,8 @@ int printLogSummary(const std::string& path) {
     sayCannotRead(path, errno);
     return 1;
   }
+  // The reader's buffer is the only one: each of its refills is one read, straight into it.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   // Line by line, each summed up as it is read: only the levels' measured times are kept.
   LogSummary summary = emptySummary();
   long entries = 0;
